@@ -1,0 +1,39 @@
+// The parameter language's keywords, in the order that decides which command
+// an abbreviation selects.
+#pragma once
+
+#include "compiler/compile_state.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace rezed {
+
+// A handler gets the line positioned at the command word as typed.
+using CommandHandler = void (*)(CompileState& state, const char* line);
+
+struct CommandEntry {
+    const char* keyword; // upper case; the empty keyword marks the fallback row
+    CommandHandler handler;
+};
+
+inline constexpr std::size_t kCommandRows = 15;
+// Longest command word that is built from a line; longer words are never looked at.
+inline constexpr std::size_t kCommandWordMax = 13;
+
+extern const std::array<CommandEntry, kCommandRows> command_table;
+
+// The first row whose keyword begins with word (upper case, at most
+// kCommandWordMax letters), or the fallback row.
+const CommandEntry& select_command(std::string_view word);
+
+// Handler of END: ends the line loop; the rest of the line is ignored.
+void end_command(CompileState& state, const char* line);
+// Handler of the fallback row: "invalid command".
+void invalid_command(CompileState& state, const char* line);
+// Handler of the NOCOM guard row, which keeps N to NOCOM from meaning
+// NOCOMPRESS: "syntax error", whatever the line holds.
+void syntax_error(CompileState& state, const char* line);
+
+} // namespace rezed

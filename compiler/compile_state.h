@@ -1,0 +1,38 @@
+// The compiler's counters and flags for one run, and the block it writes.
+#pragma once
+
+#include "image/config_block.h"
+#include "image/master_images.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace rezed {
+
+struct CompileState {
+    // Set once a line selected a named command row (or had an empty command word).
+    bool command_seen = false;
+    // Counts are 32 bits wide: a file of 65,536 errors must never count as clean.
+    std::int32_t warning_count = 0;
+    std::int32_t error_count = 0;
+    // Set by END; ends the line loop.
+    bool end_seen = false;
+    // Number of the line being compiled, from 1; every diagnostic carries it.
+    std::int32_t line_number = 0;
+    // The block the handlers write: the NormalImage's until SOLO switches it.
+    ConfigBlock current_block;
+    // Both master images and the channel mode table of this run.
+    MasterImages* images;
+    // Where diagnostics go (standard error in a run).
+    std::FILE* diagnostics;
+
+    CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
+        : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}
+};
+
+// Whether the solomaster variant is in use: current_block is the SoloImage's block.
+inline bool solo_image_current(const CompileState& state) {
+    return is_solo_block(*state.images, state.current_block);
+}
+
+} // namespace rezed

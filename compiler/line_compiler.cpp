@@ -1,0 +1,120 @@
+#include "compiler/line_compiler.h"
+
+#include "compiler/command_table.h"
+#include "compiler/reporters.h"
+#include "compiler/scanning.h"
+
+namespace rezed {
+
+namespace {
+
+// The command word: up to kCommandWordMax letters, upper-cased. The word ends
+// at the first character that is not a letter, so AX25 is the word AX.
+std::size_t read_command_word(const char* line, char (&word)[kCommandWordMax]) {
+    std::size_t length = 0;
+    while (length < kCommandWordMax) {
+        const char c = to_upper_ascii(line[length]);
+        if (c < 'A' || c > 'Z') {
+            break;
+        }
+        word[length++] = c;
+    }
+    return length;
+}
+
+// A channel counts for the checks unless it is channel 0 of the solomaster,
+// which has no channel 0.
+std::size_t first_counted_channel(const CompileState& state) {
+    return solo_image_current(state) ? 1 : 0;
+}
+
+bool any_user_port(const CompileState& state) {
+    for (std::size_t ch = first_counted_channel(state); ch < kChannelCount; ++ch) {
+        if (state.current_block.channel_ssid(ch) < 16) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool any_channel(const CompileState& state) {
+    for (std::size_t ch = first_counted_channel(state); ch < kChannelCount; ++ch) {
+        if (state.current_block.channel_baud(ch) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void compile_line(CompileState& state, const char* line) {
+    skip_blanks(line);
+    if (*line == '\0' || *line == '*' || *line == ';') {
+        return;
+    }
+    char word[kCommandWordMax];
+    const std::size_t length = read_command_word(line, word);
+    const CommandEntry& row = select_command(std::string_view(word, length));
+    if (length > 0) {
+        row.handler(state, line);
+    }
+    if (row.keyword[0] != '\0') {
+        state.command_seen = true;
+    }
+}
+
+void compile_file(CompileState& state, DosTextReader& file) {
+    state.command_seen = false;
+    state.warning_count = 0;
+    state.error_count = 0;
+    state.end_seen = false;
+    state.line_number = 0;
+    DosTextReader::LineBuffer line;
+    do {
+        ++state.line_number;
+        if (!file.read_line(line)) {
+            break;
+        }
+        compile_line(state, line.data());
+    } while (!state.end_seen);
+    file.close();
+    run_post_parse_checks(state);
+}
+
+void compile_text(CompileState& state, std::string_view text) {
+    DosTextReader reader = DosTextReader::from_text(text);
+    compile_file(state, reader);
+}
+
+void run_post_parse_checks(CompileState& state) {
+    if (!state.end_seen) {
+        line_error(state, "unexpected end of file");
+    }
+    if (state.current_block.master_speed() == 0) {
+        line_error(state, "master speed undefined");
+    }
+    if (!any_user_port(state)) {
+        line_warning(state, "No userport defined");
+    }
+    if (!any_channel(state)) {
+        line_error(state, "No channels defined");
+    }
+}
+
+bool print_summary(const CompileState& state) {
+    if (state.error_count > 0) {
+        std::fprintf(state.diagnostics, "\n%d error(s) encountered\n\a",
+                     static_cast<int>(state.error_count));
+        return false;
+    }
+    if (state.warning_count > 0) {
+        std::fprintf(state.diagnostics, "\n%d warning(s) encountered\n",
+                     static_cast<int>(state.warning_count));
+    } else {
+        std::fprintf(state.diagnostics, " %d lines", static_cast<int>(state.line_number));
+    }
+    return true;
+}
+
+} // namespace rezed

@@ -1,0 +1,29 @@
+#include "image/master_images.h"
+
+namespace rezed {
+
+ConfigBlock config_block_of(MasterImage& image) {
+    return ConfigBlock(std::span(image).first<kConfigBlockSize>());
+}
+
+ConfigBlock init_master_images(MasterImages& images, const char* parameter_file_name) {
+    images.solo = SoloImage;
+    images.normal = NormalImage;
+    const ConfigBlock solo = config_block_of(images.solo);
+    init_config_block(solo, parameter_file_name);
+    solo.set_compress(1);
+    const ConfigBlock normal = config_block_of(images.normal);
+    init_config_block(normal, parameter_file_name);
+    images.channel_mode_table.fill(kCardNotSet);
+    return normal;
+}
+
+bool is_solo_block(const MasterImages& images, ConfigBlock block) {
+    return block.bytes().data() == images.solo.data();
+}
+
+MasterImage& image_of(MasterImages& images, ConfigBlock block) {
+    return is_solo_block(images, block) ? images.solo : images.normal;
+}
+
+} // namespace rezed

@@ -1,0 +1,53 @@
+// The run's writable copies of the two master programs and the table that
+// tells the master which card program each channel card gets.
+#pragma once
+
+#include "image/config_block.h"
+#include "image/payload_set.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace rezed {
+
+// The places in a master image that the compiler relies on.
+namespace master_offset {
+inline constexpr std::size_t config_block = 0x0000;
+inline constexpr std::size_t io_window = 0x7E00; // peripheral registers, 256 bytes
+inline constexpr std::size_t io_window_end = 0x7F00;
+inline constexpr std::size_t vector_table = 0x7FF0;
+inline constexpr std::size_t image_checksum = 0x7FFC; // high byte first
+inline constexpr std::size_t reset_vector = 0x7FFE;
+} // namespace master_offset
+
+using MasterImage = std::array<std::uint8_t, kMasterImageSize>;
+
+// One byte per channel: 0 = Ax25CardProgram, 1 = TerminalCardProgram, 0xFF = not set.
+using ChannelModeTable = std::array<std::uint8_t, kChannelCount>;
+inline constexpr std::uint8_t kCardAx25 = 0;
+inline constexpr std::uint8_t kCardTerminal = 1;
+inline constexpr std::uint8_t kCardNotSet = 0xFF;
+
+// Everything the run writes into: both master images and the mode table.
+struct MasterImages {
+    MasterImage solo;
+    MasterImage normal;
+    ChannelModeTable channel_mode_table;
+};
+
+// The configuration block at the start of image.
+ConfigBlock config_block_of(MasterImage& image);
+
+// Copies the supplied programs into images, gives both blocks their defaults
+// (the Solo block with compression on), clears the mode table and returns the
+// Normal block, which is current when compiling starts.
+ConfigBlock init_master_images(MasterImages& images, const char* parameter_file_name);
+
+// Whether block is the SoloImage's own block (its identity, not its contents).
+bool is_solo_block(const MasterImages& images, ConfigBlock block);
+
+// The master image that block lies in.
+MasterImage& image_of(MasterImages& images, ConfigBlock block);
+
+} // namespace rezed

@@ -1,0 +1,102 @@
+#include "image/config_block.h"
+#include "image/master_images.h"
+
+#include "support/compile_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+
+namespace rezed {
+namespace {
+
+using Bytes = std::array<std::uint8_t, kConfigBlockSize>;
+
+// The defaults as the master expects them, written field by field. Bytes
+// that the defaults do not name keep the supplied image's bytes.
+Bytes expected_defaults(const MasterImage& supplied, std::uint8_t compress) {
+    Bytes b;
+    std::memcpy(b.data(), supplied.data(), b.size());
+    std::memcpy(&b[0], "QX1ABC", 6); // mycall from QX1ABC.PAR
+    b[6] = 0;                        // mycall SSID byte: none
+    b[8] = 0;                        // ssid_low
+    b[9] = 15;                       // ssid_high
+    b[12] = 0, b[13] = 0;            // io_bits
+    b[14] = compress;                // compress
+    b[15] = 0;                       // infobox_timeout
+    b[16] = 0;                       // master_speed
+    b[17] = 0;                       // mail_call undefined
+    for (int ch = 0; ch < 16; ++ch) {
+        b[40 + ch] = 25;                        // channel_txd
+        b[56 + 2 * ch] = 0x00;                  // channel_flags low byte
+        b[57 + 2 * ch] = 0x80;                  // channel_flags high byte: undefined
+        b[88 + 2 * ch] = 0, b[89 + 2 * ch] = 0; // channel_baud
+    }
+    for (int row = 0; row < 20; ++row) {
+        b[120 + 9 * row] = 0; // link row free
+    }
+    return b;
+}
+
+TEST(InitMasterImages, WritesTheDefaultsAndNothingElse) {
+    test::CompileFixture fixture("QX1ABC.PAR");
+    const MasterImages& images = fixture.images();
+    const Bytes normal = expected_defaults(NormalImage, 0);
+    const Bytes solo = expected_defaults(SoloImage, 1);
+    EXPECT_EQ(0, std::memcmp(images.normal.data(), normal.data(), normal.size()));
+    EXPECT_EQ(0, std::memcmp(images.solo.data(), solo.data(), solo.size()));
+    // Past the block, both images are exactly as supplied.
+    EXPECT_TRUE(
+        std::equal(images.normal.begin() + 300, images.normal.end(), NormalImage.begin() + 300));
+    EXPECT_TRUE(std::equal(images.solo.begin() + 300, images.solo.end(), SoloImage.begin() + 300));
+    for (std::uint8_t entry : images.channel_mode_table) {
+        EXPECT_EQ(entry, 0xFF); // no card program chosen yet
+    }
+}
+
+TEST(InitMasterImages, StartsWithTheNormalBlockCurrent) {
+    test::CompileFixture fixture;
+    EXPECT_EQ(fixture.block().bytes().data(), fixture.images().normal.data());
+    EXPECT_FALSE(solo_image_current(fixture.state()));
+    // Identity, not contents: a Solo block copied into the Normal image is still Normal.
+    fixture.images().normal = fixture.images().solo;
+    EXPECT_FALSE(is_solo_block(fixture.images(), fixture.block()));
+    EXPECT_TRUE(is_solo_block(fixture.images(), config_block_of(fixture.images().solo)));
+}
+
+TEST(InitMasterImages, TakesTheDefaultCallFromTheFileName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"QX1ABC-3.PAR", "QX1ABC\x33"},
+        {"NODE.PAR", "NODE  \0"},
+        {"C:\\NODE\\QX1ABC.PAR", "C     \0"},
+    };
+    for (const auto& [name, call] : cases) {
+        test::CompileFixture fixture(name);
+        EXPECT_EQ(0, std::memcmp(fixture.block_bytes(), call, 7)) << name;
+    }
+}
+
+TEST(ConfigBlockView, StoresEachWordInTheMastersByteOrder) {
+    Bytes bytes{};
+    const ConfigBlock block(bytes);
+    block.set_sysop_number(0x0102);
+    block.set_io_bits(0x8001);
+    block.set_channel_flags(1, 0x5002);
+    block.set_channel_baud(1, 0x0480);
+    EXPECT_EQ(bytes[10], 0x01); // sysop_number high byte first
+    EXPECT_EQ(bytes[11], 0x02);
+    EXPECT_EQ(bytes[12], 0x80); // io_bits high byte first
+    EXPECT_EQ(bytes[13], 0x01);
+    EXPECT_EQ(bytes[58], 0x02); // channel_flags[1] low byte first
+    EXPECT_EQ(bytes[59], 0x50);
+    EXPECT_EQ(bytes[90], 0x04); // channel_baud[1] high byte first
+    EXPECT_EQ(bytes[91], 0x80);
+    block.link(19).set_route(0x83);
+    block.link(19).set_link_param(0x86);
+    EXPECT_EQ(bytes[120 + 9 * 19 + 7], 0x83); // route of the last row
+    EXPECT_EQ(bytes[299], 0x86);              // its link_param ends the block
+}
+
+} // namespace
+} // namespace rezed

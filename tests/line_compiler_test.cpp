@@ -1,0 +1,155 @@
+#include "compiler/command_table.h"
+#include "compiler/line_compiler.h"
+
+#include "support/compile_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rezed {
+namespace {
+
+using test::CompileFixture;
+
+TEST(CommandTable, AbbreviationSelectsTheFirstKeywordItBegins) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"S", "SYSOP"},
+        {"SYSOP", "SYSOP"},
+        {"SO", "SOLO"},
+        {"SOLO", "SOLO"},
+        {"SP", "SPEED"},
+        {"L", "LINKS"},
+        {"P", "PARMS"},
+        {"M", "MAIL"},
+        {"MAI", "MAIL"},
+        {"MO", "MODE"},
+        {"MY", "MYCALL"},
+        {"MYCALL", "MYCALL"},
+        {"I", "IO"},
+        {"E", "END"},
+        {"N", "NOCOM"},
+        {"NOCOM", "NOCOM"},
+        {"NOCOMP", "NOCOMPRESS"},
+        {"T", "TERMINAL"},
+        {"A", "AX25"},
+        {"AX", "AX25"},
+        {"MYCALLS", ""},
+        {"ENDE", ""},
+        {"X", ""},
+        {"NOCOMPRESSX", ""},
+        {"", "SYSOP"}, // empty word: row 1
+    };
+    for (const auto& [word, keyword] : cases) {
+        EXPECT_STREQ(select_command(word).keyword, keyword) << word;
+    }
+}
+
+struct FileCase {
+    const char* name;
+    std::string text;
+    std::string diagnostics;
+    int errors;
+};
+
+const std::string kChecksLine1 =
+    "\nLine   1: unexpected end of file\nLine   1: master speed undefined"
+    "\nLine   1: warning: No userport defined\nLine   1: No channels defined";
+const std::string kPostChecksNoEnd(int line) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "\nLine %3d: unexpected end of file\nLine %3d: master speed undefined"
+                  "\nLine %3d: warning: No userport defined\nLine %3d: No channels defined",
+                  line, line, line, line);
+    return text;
+}
+std::string post_checks_after_end(int line) {
+    char text[200];
+    std::snprintf(text, sizeof text,
+                  "\nLine %3d: master speed undefined\nLine %3d: warning: No userport defined"
+                  "\nLine %3d: No channels defined",
+                  line, line, line);
+    return text;
+}
+
+TEST(CompileFile, ReportsEveryLineAndThePostParseChecks) {
+    const std::string long_line = std::string(297, 'x') + std::string(103, 'y') + "\n";
+    const FileCase cases[] = {
+        {"empty file", "", kChecksLine1, 3},
+        {"five lines without END", "*\n*\n\n  \n;\n", kPostChecksNoEnd(6), 3},
+        {"END only", "END\n", post_checks_after_end(1), 2},
+        {"E alone ends", "e\n", post_checks_after_end(1), 2},
+        {"text after END and later lines ignored", "*\nEND garbage\nxyzzy\nNOC\n",
+         post_checks_after_end(2), 2},
+        {"NOCOM guard", "NOCOM\nnoc\nNOCOMP\nNOCOMPRESSX\nEND\n",
+         "\nLine   1: syntax error\nLine   2: syntax error\nLine   4: invalid command" +
+             post_checks_after_end(5),
+         5},
+        {"thirteen letters", "ABCDEFGHIJKLM\nabcdefghijklmnop\nEND\n",
+         "\nLine   1: invalid command\nLine   2: invalid command" + post_checks_after_end(3), 4},
+        {"long line read in two pieces", long_line + "END\n",
+         "\nLine   1: invalid command\nLine   2: invalid command" + post_checks_after_end(3), 4},
+        {"CR LF like LF", "*\r\nNOC\r\nEND\r\n",
+         "\nLine   2: syntax error" + post_checks_after_end(3), 3},
+        {"Ctrl-Z ends the file",
+         "*\nNOC\n\x1A"
+         "END\n",
+         "\nLine   2: syntax error" + kPostChecksNoEnd(3), 4},
+        {"digits, punctuation and high bytes", "#1\n9x\n\xC4x\n-\nEND\n", post_checks_after_end(5),
+         2},
+        {"last line without line feed", "*\nEND", post_checks_after_end(2), 2},
+    };
+    for (const FileCase& c : cases) {
+        CompileFixture fixture;
+        fixture.compile(c.text);
+        EXPECT_EQ(fixture.diagnostics(), c.diagnostics) << c.name;
+        EXPECT_EQ(fixture.state().error_count, c.errors) << c.name;
+    }
+}
+
+TEST(CompileFile, CommandSeenOnlyForNamedRowsAndEmptyWords) {
+    const std::pair<const char*, bool> cases[] = {
+        {"* comment\n\n  \t\n;x\n", false},
+        {"xyz\n", false}, // invalid command: the fallback row
+        {"#\n", true},    // empty command word: row 1 was selected
+        {"7 lines\n", true},
+        {"NOC\n", true}, // the guard row counts like any named row
+        {"EN\n", true},
+    };
+    for (const auto& [text, seen] : cases) {
+        CompileFixture fixture;
+        fixture.compile(text);
+        EXPECT_EQ(fixture.state().command_seen, seen) << text;
+    }
+}
+
+TEST(CompileFile, CountsPastSixteenBits) {
+    std::string text;
+    for (int i = 0; i < 65536; ++i) {
+        text += "X\n";
+    }
+    CompileFixture fixture;
+    fixture.compile(text + "END\n");
+    EXPECT_EQ(fixture.state().error_count, 65536 + 2);
+    EXPECT_EQ(fixture.state().line_number, 65537);
+    EXPECT_FALSE(print_summary(fixture.state()));
+    const std::string out = fixture.diagnostics();
+    EXPECT_NE(out.find("\nLine 65536: invalid command"), std::string::npos);
+    EXPECT_EQ(out.substr(out.size() - 27), "\n65538 error(s) encountered\n\a");
+}
+
+TEST(PrintSummary, ErrorsThenWarningsThenTheLineCount) {
+    CompileFixture fixture;
+    CompileState& state = fixture.state();
+    state.line_number = 57;
+    EXPECT_TRUE(print_summary(state));
+    state.warning_count = 2;
+    EXPECT_TRUE(print_summary(state));
+    state.error_count = 3;
+    EXPECT_FALSE(print_summary(state));
+    EXPECT_EQ(fixture.diagnostics(),
+              " 57 lines\n2 warning(s) encountered\n\n3 error(s) encountered\n\a");
+}
+
+} // namespace
+} // namespace rezed

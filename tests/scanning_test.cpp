@@ -1,0 +1,76 @@
+#include "compiler/scanning.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace rezed {
+namespace {
+
+// Where the cursor stands after one and after two calls of skip_word.
+struct SkipCase {
+    const char* line;
+    const char* after_first;
+    const char* after_second;
+};
+
+TEST(SkipWord, PassesTheWordAndTheBlanksBehindIt) {
+    const SkipCase cases[] = {
+        {"SPEED", "", ""},
+        {"SPEED\n", "", ""},
+        {"SPEED 8;fast\n", "8;fast\n", ""},       // comment glued to the argument
+        {"MODE\t1 1200\n", "1 1200\n", "1200\n"}, // TAB separates like a space
+        {"MODE\v1 2\n", "2\n", ""},               // VT is a word character
+        {"MODE\f1 2\n", "2\n", ""},               // and so is FF
+        {"LINKS -1 * x", "-1 * x", "* x"},
+        {"  \r\n", "", ""}, // on a blank it only skips blanks
+    };
+    for (const SkipCase& c : cases) {
+        const char* cursor = c.line;
+        skip_word(cursor);
+        EXPECT_STREQ(cursor, c.after_first) << c.line;
+        skip_word(cursor);
+        EXPECT_STREQ(cursor, c.after_second) << c.line;
+    }
+}
+
+TEST(SkipBlanks, StopsAtTheFirstOtherCharacter) {
+    const char* line = " \t\r\n\vx";
+    skip_blanks(line);
+    EXPECT_EQ(*line, '\v');
+}
+
+struct NumberCase {
+    const char* text;
+    std::int32_t wrapped;
+    std::int64_t exact;
+};
+
+TEST(ReadNumber, ConvertsLikeTheNodeAndKeepsTheTrueValueApart) {
+    const NumberCase cases[] = {
+        {"", 0, 0},
+        {"x12", 0, 0},
+        {"+7", 7, 7},
+        {"-7", -7, -7},
+        {" \v\f7", 7, 7}, // number white space is wider than blanks
+        {"8MHz", 8, 8},
+        {"12.5", 12, 12},
+        {"4294967297", 1, 4294967297}, // the node wraps modulo 2^32
+        {"4294967300", 4, 4294967300},
+        {"-4294967295", 1, -4294967295},
+        {"99999999999999999999999", -159383553, kNumberCeiling},
+        {"-99999999999999999999999", 159383553, -kNumberCeiling},
+    };
+    for (const NumberCase& c : cases) {
+        EXPECT_EQ(read_number(c.text), c.wrapped) << c.text;
+        EXPECT_EQ(read_exact_number(c.text), c.exact) << c.text;
+    }
+}
+
+TEST(Swap16, ExchangesTheBytes) {
+    EXPECT_EQ(swap16(0x1234), 0x3412);
+    EXPECT_EQ(swap16(0x00FF), 0xFF00);
+}
+
+} // namespace
+} // namespace rezed
