@@ -2,6 +2,7 @@
 
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
+#include "driver/program_check.h"
 #include "image/master_images.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
@@ -68,6 +69,12 @@ int run_after_banner(Console& console, int argc, char** argv) {
 
 int run_rezed(int argc, char** argv) {
     Console console = stderr_console();
+    // A damaged program file could write a damaged image: nothing, not even
+    // the banner, comes before this check.
+    if (check_program_file(argc > 0 ? argv[0] : nullptr, console.stream) != ProgramCheck::passed) {
+        console_flush(console);
+        return kExitFailure;
+    }
     print_banner(console);
     const int status = run_after_banner(console, argc, argv);
     console_flush(console);
