@@ -41,7 +41,10 @@ struct CheckRun {
 CheckRun check_image(const Bytes& image) {
     std::FILE* program = std::tmpfile();
     std::FILE* messages = std::tmpfile();
-    std::fwrite(image.data(), 1, image.size(), program);
+    // An empty image has no data pointer, and fwrite may not be handed none.
+    if (!image.empty()) {
+        std::fwrite(image.data(), 1, image.size(), program);
+    }
     std::rewind(program);
     const ProgramCheck outcome = check_program_image(program, "/opt/node/REZED", messages);
     CheckRun run{outcome, read_text(messages)};

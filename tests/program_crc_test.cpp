@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "driver/program_check.h"
@@ -36,13 +37,15 @@ void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-// A file of the test's own name in the test temporary directory, removed afterwards.
+// A file of the test's own name in the test temporary directory, removed afterwards. The
+// process id keeps apart the runs of other build trees that share the directory.
 class TestFile {
   public:
     TestFile() {
         const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
         path_ = std::filesystem::path(testing::TempDir()) /
-                (std::string("rezed_") + info->test_suite_name() + "_" + info->name());
+                (std::string("rezed_") + info->test_suite_name() + "_" + info->name() + "_" +
+                 std::to_string(getpid()));
     }
     ~TestFile() { std::filesystem::remove(path_); }
     const std::filesystem::path& path() const { return path_; }

@@ -1,0 +1,111 @@
+// Fuzz target for the parameter compiler: any byte string is compiled as a whole parameter file,
+// through the same line reader as a file on disk, once as it stands (the normal master, unless it
+// starts with SOLO) and once behind a SOLO line (the solomaster). The properties are those every
+// parameter file must keep, whatever it holds.
+#include "compiler/compile_state.h"
+#include "compiler/line_compiler.h"
+#include "image/master_images.h"
+#include "platform/dos_text_reader.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace rezed {
+namespace {
+
+constexpr const char* kParameterFileName = "QX1ABC.PAR";
+
+void require(bool holds, const char* property) {
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s\n", property);
+        std::abort();
+    }
+}
+
+// The diagnostics of one compile, caught in memory.
+class CaughtStream {
+  public:
+    CaughtStream() : stream_(open_memstream(&buffer_, &length_)) {}
+    ~CaughtStream() {
+        std::fclose(stream_);
+        std::free(buffer_);
+    }
+    CaughtStream(const CaughtStream&) = delete;
+    CaughtStream& operator=(const CaughtStream&) = delete;
+    std::FILE* stream() const { return stream_; }
+    std::string_view text() {
+        std::fflush(stream_);
+        return {buffer_, length_};
+    }
+
+  private:
+    char* buffer_ = nullptr;
+    std::size_t length_ = 0;
+    std::FILE* stream_;
+};
+
+std::size_t count_of(std::string_view text, std::string_view part) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+bool same_bytes(const MasterImage& a, const MasterImage& b, std::size_t from) {
+    return std::equal(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
+                      b.begin() + static_cast<std::ptrdiff_t>(from));
+}
+
+// Only the current block may change, and in the normal master not even all of it: its last
+// four bytes are the master's entry code. Everything else stays as initialised.
+void check_images(const CompileState& state, const MasterImages& fresh) {
+    const MasterImages& images = *state.images;
+    const bool solo = solo_image_current(state);
+    require(same_bytes(images.solo, fresh.solo, solo ? kConfigBlockSize : 0),
+            "the solomaster image changes only inside its current block");
+    require(same_bytes(images.normal, fresh.normal, solo ? 0 : kNormalConfigAreaSize),
+            "the normal master image changes only inside its configuration area");
+    require(images.channel_mode_table[0] == kCardNotSet, "no command sets channel 0's card");
+    for (const std::uint8_t entry : images.channel_mode_table) {
+        require(entry == kCardAx25 || entry == kCardTerminal || entry == kCardNotSet,
+                "every card entry names a card program or none");
+    }
+}
+
+void compile_once(std::string_view text) {
+    static MasterImages fresh;
+    static MasterImages images;
+    init_master_images(fresh, kParameterFileName);
+    CaughtStream diagnostics;
+    CompileState state(images, init_master_images(images, kParameterFileName),
+                       diagnostics.stream());
+    compile_text(state, text);
+
+    require(state.line_number >= 1, "the line count starts at 1");
+    require(state.error_count >= 0 && state.warning_count >= 0, "the counts never wrap");
+    require(count_of(diagnostics.text(), "\nLine ") ==
+                static_cast<std::size_t>(state.error_count + state.warning_count),
+            "every diagnostic is counted once as an error or a warning");
+    check_images(state, fresh);
+
+    // LIST REPORT: once render_list_report is built, render the report of state.current_block
+    // and images.channel_mode_table here, into memory.
+}
+
+} // namespace
+} // namespace rezed
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    rezed::compile_once(text);
+    rezed::compile_once("SOLO\n" + text);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#!/bin/sh
+# Runs each fuzz target of a fuzz build for a bounded time and fails on the first crash, leak,
+# broken property or sanitizer report. The repository's seeds stay as they are: what the fuzzer
+# finds goes into a corpus directory of the build.
+#
+#   fuzz/run.sh [build directory] [seconds per target]
+#
+# The defaults are build-fuzz and 30 seconds; run longer with, for example, fuzz/run.sh build-fuzz 3600.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-$here/../build-fuzz}" && pwd)
+seconds=${2:-30}
+
+for target in compile call; do
+    work="$build/fuzz/corpus/$target"
+    log="$build/fuzz/$target.log"
+    mkdir -p "$work"
+    dict=""
+    if [ -f "$here/$target.dict" ]; then
+        dict="-dict=$here/$target.dict"
+    fi
+    echo "fuzz_$target: $seconds s"
+    if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz/$target-" $dict "$work" "$here/corpus/$target" >"$log" 2>&1; then
+        tail -n 60 "$log"
+        echo "fuzz_$target FAILED: the input that broke it is in $build/fuzz/ ($target-*)"
+        exit 1
+    fi
+    grep -E '^(Done|stat::number_of_executed_units)' "$log" || true
+done
