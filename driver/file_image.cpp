@@ -1,6 +1,8 @@
 #include "driver/file_image.h"
 
-#include <cstddef>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <utility>
 
 namespace rezed {
 
@@ -8,21 +10,79 @@ namespace {
 
 constexpr std::size_t kReadBlockSize = 64 * 1024;
 
+struct RegularFileSpan {
+    std::size_t size;     // of the whole file
+    std::size_t position; // where the stream stands
+};
+
+// Size and position of a regular file whose stream stands inside it; nothing otherwise.
+std::optional<RegularFileSpan> regular_file_span(std::FILE* file) {
+    struct stat info;
+    const long position = std::ftell(file);
+    if (position < 0 || fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size < position) {
+        return std::nullopt;
+    }
+    return RegularFileSpan{static_cast<std::size_t>(info.st_size),
+                           static_cast<std::size_t>(position)};
+}
+
 } // namespace
 
 std::optional<std::vector<std::uint8_t>> read_file_image(std::FILE* file) {
-    std::vector<std::uint8_t> image;
-    std::size_t got = kReadBlockSize;
-    while (got == kReadBlockSize) {
-        const std::size_t old_size = image.size();
-        image.resize(old_size + kReadBlockSize);
-        got = std::fread(image.data() + old_size, 1, kReadBlockSize, file);
-        image.resize(old_size + got);
+    // One buffer of the file's size, filled by one read, costs far less than a buffer grown (and
+    // so copied and faulted in again) block by block. The one byte more lets that read find the
+    // end; a file that grows meanwhile, or whose size is unknown, goes on block by block.
+    const std::optional<RegularFileSpan> known = regular_file_span(file);
+    std::vector<std::uint8_t> image((known ? known->size - known->position : 0) + 1);
+    std::size_t filled = 0;
+    while (true) {
+        filled += std::fread(image.data() + filled, 1, image.size() - filled, file);
+        if (filled < image.size()) {
+            break;
+        }
+        image.resize(image.size() + kReadBlockSize);
     }
+    image.resize(filled);
     if (std::ferror(file)) {
         return std::nullopt;
     }
     return image;
+}
+
+std::optional<FileView> FileView::of(std::FILE* file) {
+    const std::optional<RegularFileSpan> known = regular_file_span(file);
+    if (known && known->size > 0) {
+        void* mapping =
+            mmap(nullptr, known->size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
+        if (mapping != MAP_FAILED) {
+            return FileView(mapping, known->size, known->position);
+        }
+    }
+    std::optional<std::vector<std::uint8_t>> read = read_file_image(file);
+    if (!read) {
+        return std::nullopt;
+    }
+    return FileView(std::move(*read));
+}
+
+FileView::FileView(void* mapping, std::size_t mapping_size, std::size_t offset)
+    : mapping_(mapping), mapping_size_(mapping_size),
+      bytes_(static_cast<const std::uint8_t*>(mapping) + offset, mapping_size - offset) {}
+
+FileView::FileView(std::vector<std::uint8_t> read) : read_(std::move(read)), bytes_(read_) {}
+
+FileView::FileView(FileView&& other) noexcept
+    : mapping_(std::exchange(other.mapping_, nullptr)),
+      mapping_size_(std::exchange(other.mapping_size_, 0)), read_(std::move(other.read_)),
+      bytes_(mapping_ != nullptr ? other.bytes_ : std::span<const std::uint8_t>(read_)) {
+    other.bytes_ = {};
+}
+
+FileView::~FileView() {
+    if (mapping_ != nullptr) {
+        munmap(mapping_, mapping_size_);
+    }
 }
 
 } // namespace rezed

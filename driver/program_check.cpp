@@ -1,8 +1,6 @@
 #include "driver/program_check.h"
 
-#include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "driver/file_image.h"
 #include "driver/program_stamp.h"
@@ -38,8 +36,8 @@ ProgramCheck check_program_file(const char* started_as, std::FILE* messages) {
 ProgramCheck check_program_image(std::FILE* program, const char* started_as, std::FILE* messages) {
     // A read error ends the scan; what was read cannot be vouched for, so the
     // file counts as damaged.
-    const std::optional<std::vector<std::uint8_t>> image = read_file_image(program);
-    if (image && stamp_matches(*image)) {
+    const std::optional<FileView> image = FileView::of(program);
+    if (image && stamp_matches(image->bytes())) {
         return ProgramCheck::passed;
     }
     std::fprintf(messages, "\n\a%s corrupted  [04C38A71]\n", started_as ? started_as : "");

@@ -64,14 +64,14 @@ bool same_bytes(const MasterImage& a, const MasterImage& b, std::size_t from) {
                       b.begin() + static_cast<std::ptrdiff_t>(from));
 }
 
-// Only the current block may change, and in the normal master not even all of it: its last
+// The commands write only into configuration blocks (the normal master's until a SOLO line,
+// the solomaster's after it), and in the normal master not even into all of its block: its last
 // four bytes are the master's entry code. Everything else stays as initialised.
 void check_images(const CompileState& state, const MasterImages& fresh) {
     const MasterImages& images = *state.images;
-    const bool solo = solo_image_current(state);
-    require(same_bytes(images.solo, fresh.solo, solo ? kConfigBlockSize : 0),
-            "the solomaster image changes only inside its current block");
-    require(same_bytes(images.normal, fresh.normal, solo ? 0 : kNormalConfigAreaSize),
+    require(same_bytes(images.solo, fresh.solo, kConfigBlockSize),
+            "the solomaster image changes only inside its block");
+    require(same_bytes(images.normal, fresh.normal, kNormalConfigAreaSize),
             "the normal master image changes only inside its configuration area");
     require(images.channel_mode_table[0] == kCardNotSet, "no command sets channel 0's card");
     for (const std::uint8_t entry : images.channel_mode_table) {

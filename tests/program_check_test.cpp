@@ -76,6 +76,25 @@ TEST(ProgramCheck, PassesOnlyAMatchingStamp) {
     }
 }
 
+TEST(ProgramCheck, ChecksFromWhereTheFileStandsAndFromAPipe) {
+    // "abc" stamped 0x5674, low byte first, behind bytes that the check must not see.
+    const Bytes image = {'j', 'u', 'n', 'k', 'a', 'b', 'c', 0x74, 0x56};
+    std::FILE* program = std::tmpfile();
+    ASSERT_NE(program, nullptr);
+    std::fwrite(image.data(), 1, image.size(), program);
+    std::fseek(program, 4, SEEK_SET);
+    EXPECT_EQ(check_program_image(program, "rezed", stderr), ProgramCheck::passed);
+    std::rewind(program);
+    EXPECT_EQ(check_program_image(program, "rezed", stderr), ProgramCheck::corrupted);
+    std::fclose(program);
+
+    // A pipe cannot be mapped; its bytes are read instead.
+    std::FILE* piped = popen("printf 'abc\\164\\126'", "r"); // "abc", 0x74, 0x56
+    ASSERT_NE(piped, nullptr);
+    EXPECT_EQ(check_program_image(piped, "rezed", stderr), ProgramCheck::passed);
+    pclose(piped);
+}
+
 TEST(ProgramCheck, ReadErrorCountsAsCorrupted) {
     // Opening a directory succeeds, and its first read fails.
     std::FILE* program = std::fopen(testing::TempDir().c_str(), "rb");

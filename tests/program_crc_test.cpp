@@ -72,6 +72,30 @@ TEST(ProgramCrc, CoveredBytesAreFollowedByTheEndOfFileByte) {
     EXPECT_EQ(program_crc(bytes_of("abc")), 0x5674);
 }
 
+TEST(ProgramCrc, LongFilesGiveTheValueOfTheByteByByteScan) {
+    // Values worked out by hand-written scans of the same bytes, one byte at a time: lengths
+    // below, at and across the blocks that the check takes at once.
+    Bytes counting;
+    for (int round = 0; round < 4; ++round) {
+        for (int b = 0; b < 256; ++b) {
+            counting.push_back(static_cast<std::uint8_t>(b));
+        }
+    }
+    counting.push_back('x');
+    EXPECT_EQ(program_crc(bytes_of("123456789")), 0xC236);
+    EXPECT_EQ(program_crc(bytes_of("KIVO/Koravel node")), 0x76B5);
+    EXPECT_EQ(program_crc(counting), 0xDEF3); // 0x00 to 0xFF four times, then 'x'
+
+    // Every length and offset gives what crc_fold gives byte by byte.
+    const CrcTable table = build_crc_table();
+    std::uint16_t running = 0;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        const std::span<const std::uint8_t> covered(counting.data() + 200, length);
+        EXPECT_EQ(program_crc(covered), crc_fold(table, running, 0xFF)) << "length " << length;
+        running = crc_fold(table, running, counting[200 + length]);
+    }
+}
+
 TEST(ProgramCrc, EveryChangedByteChangesTheValue) {
     Bytes covered(1024);
     for (std::size_t i = 0; i < covered.size(); ++i) {
