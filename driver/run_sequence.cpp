@@ -3,6 +3,7 @@
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
 #include "driver/output_names.h"
+#include "driver/program_check.h"
 #include "image/binary_image.h"
 #include "image/image_checksum.h"
 #include "image/list_file.h"
@@ -161,10 +162,16 @@ int run_after_banner(Console& console, int argc, char** argv) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    Console console = stderr_console();
+    // A damaged program file could write a damaged image: nothing, not even
+    // the banner, comes before this check.
+    if (check_program_file(argc > 0 ? argv[0] : nullptr, console.stream) != ProgramCheck::passed) {
+        console_flush(console);
+        return kExitFailure;
+    }
     if (const std::optional<int> status = run_information_option(argc, argv)) {
         return *status;
     }
-    Console console = stderr_console();
     print_banner(console);
     const int status = run_after_banner(console, argc, argv);
     console_flush(console);

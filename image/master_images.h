@@ -14,8 +14,8 @@ namespace rezed {
 // The places in a master image that the compiler relies on.
 namespace master_offset {
 inline constexpr std::size_t config_block = 0x0000;
-inline constexpr std::size_t io_window = 0x7E00; // peripheral registers, 256 bytes
-inline constexpr std::size_t io_window_end = 0x7F00;
+inline constexpr std::size_t io_window = kIoWindowOffset; // peripheral registers
+inline constexpr std::size_t io_window_end = kIoWindowOffset + kIoWindowSize;
 inline constexpr std::size_t vector_table = 0x7FF0;
 inline constexpr std::size_t image_checksum = 0x7FFC; // high byte first
 inline constexpr std::size_t reset_vector = 0x7FFE;

@@ -17,6 +17,11 @@ inline constexpr std::size_t kTerminalCardProgramSize = 15876;
 inline constexpr std::size_t kSoloConfigAreaSize = 502;
 inline constexpr std::size_t kNormalConfigAreaSize = 296;
 
+// Where each master image holds its I/O window: the processor sees its peripheral
+// registers there, so the supplied bytes are 0xFF and play no part in the checksum.
+inline constexpr std::size_t kIoWindowOffset = 0x7E00;
+inline constexpr std::size_t kIoWindowSize = 0x100;
+
 // Master program, solomaster variant, as supplied.
 extern const std::array<std::uint8_t, kMasterImageSize> SoloImage;
 // Master program, default variant, as supplied.

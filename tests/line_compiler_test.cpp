@@ -135,7 +135,7 @@ TEST(CompileFile, CountsPastSixteenBits) {
     EXPECT_FALSE(print_summary(fixture.state()));
     const std::string out = fixture.diagnostics();
     EXPECT_NE(out.find("\nLine 65536: invalid command"), std::string::npos);
-    EXPECT_EQ(out.substr(out.size() - 27), "\n65538 error(s) encountered\n\a");
+    EXPECT_TRUE(out.ends_with("\n65538 error(s) encountered\n\a"));
 }
 
 TEST(PrintSummary, ErrorsThenWarningsThenTheLineCount) {

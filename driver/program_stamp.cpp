@@ -1,0 +1,27 @@
+#include "driver/program_stamp.h"
+
+#include "driver/program_crc.h"
+#include "image/byte_order.h"
+
+namespace rezed {
+
+std::optional<StampedImage> split_stamped_image(std::span<const std::uint8_t> image) {
+    if (image.size() < kStampSize) {
+        return std::nullopt;
+    }
+    const std::size_t stamp_offset = image.size() - kStampSize;
+    return StampedImage{image.first(stamp_offset), load_le16(image.data() + stamp_offset)};
+}
+
+bool stamp_matches(std::span<const std::uint8_t> image) {
+    const std::optional<StampedImage> stamped = split_stamped_image(image);
+    return stamped && program_crc(stamped->covered) == stamped->expected;
+}
+
+void add_stamp(std::vector<std::uint8_t>& image) {
+    const std::uint16_t value = program_crc(image);
+    image.resize(image.size() + kStampSize);
+    store_le16(image.data() + image.size() - kStampSize, value);
+}
+
+} // namespace rezed

@@ -1,0 +1,110 @@
+#include "platform/dos_names.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace rezed {
+
+namespace {
+
+bool is_separator(char c) {
+    return c == '/' || c == '\\';
+}
+
+char ascii_lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ascii_lower(a[i]) != ascii_lower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Components that name no entry of their own are passed through as written.
+bool is_passed_through(std::string_view component) {
+    return component.empty() || component == "." || component == "..";
+}
+
+// The entry that `component` names in `directory` (empty, or ending in '/'): itself when it exists
+// as written, else the smallest case variant; nullopt when there is none.
+std::optional<std::string> find_entry(const std::string& directory, std::string_view component) {
+    std::string exact = directory;
+    exact.append(component);
+    struct stat info;
+    if (lstat(exact.c_str(), &info) == 0) {
+        return std::string(component);
+    }
+    DIR* stream = opendir(directory.empty() ? "." : directory.c_str());
+    if (stream == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (const dirent* entry = readdir(stream)) {
+        const std::string_view name = entry->d_name;
+        if (equal_ignoring_ascii_case(name, component) && (!best || name < *best)) {
+            best = std::string(name);
+        }
+    }
+    closedir(stream);
+    return best;
+}
+
+std::string with_forward_slashes(std::string_view dos_name) {
+    std::string path(dos_name);
+    for (char& c : path) {
+        if (c == '\\') {
+            c = '/';
+        }
+    }
+    return path;
+}
+
+// Rebuilds `dos_name` component by component; when `last_may_be_new`, a missing last component
+// is kept as written instead of giving up.
+std::string resolve(std::string_view dos_name, bool last_may_be_new) {
+    std::string path;
+    std::size_t start = 0;
+    while (true) {
+        std::size_t end = start;
+        while (end < dos_name.size() && !is_separator(dos_name[end])) {
+            ++end;
+        }
+        const std::string_view component = dos_name.substr(start, end - start);
+        const bool last = end == dos_name.size();
+        if (is_passed_through(component)) {
+            path.append(component);
+        } else if (std::optional<std::string> entry = find_entry(path, component)) {
+            path += *entry;
+        } else if (last && last_may_be_new) {
+            path.append(component);
+        } else {
+            return with_forward_slashes(dos_name);
+        }
+        if (last) {
+            return path;
+        }
+        path += '/';
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+std::string resolve_existing_name(std::string_view dos_name) {
+    return resolve(dos_name, false);
+}
+
+std::string resolve_name_for_create(std::string_view dos_name) {
+    return resolve(dos_name, true);
+}
+
+} // namespace rezed

@@ -1,0 +1,563 @@
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/dos_names.h"
+#include "platform/dos_text_reader.h"
+#include "platform/keyboard.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace rezed {
+namespace {
+
+using namespace std::string_literals;
+
+// Runs the test from inside `dir`, as the program runs from the operator's directory.
+class CurrentDirectory {
+  public:
+    explicit CurrentDirectory(const std::string& dir) : saved_(open(".", O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(chdir(dir.c_str()), 0);
+    }
+    ~CurrentDirectory() {
+        EXPECT_EQ(fchdir(saved_), 0);
+        close(saved_);
+    }
+
+  private:
+    int saved_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// File names typed in any case
+
+// node.par, Cfg/Node.Txt and three case variants of one name in multi/.
+class DosNames : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(dir_.path().empty());
+        ASSERT_TRUE(dir_.write_file("node.par", "END\n"));
+        ASSERT_TRUE(dir_.make_dir("Cfg"));
+        ASSERT_TRUE(dir_.write_file("Cfg/Node.Txt", "END\n"));
+        ASSERT_TRUE(dir_.make_dir("multi"));
+        for (const char* name : {"ab", "aB", "AB"}) {
+            ASSERT_TRUE(dir_.write_file("multi/"s + name, name));
+        }
+    }
+
+    ScratchDir dir_;
+};
+
+struct NameCase {
+    const char* dos_name;
+    const char* expected;
+};
+
+TEST_F(DosNames, ExistingNamesAreFoundIgnoringCase) {
+    const NameCase cases[] = {
+        {"NODE.PAR", "node.par"},                  // upper-cased by the run
+        {"node.par", "node.par"},                  // exact
+        {"CFG\\NODE.TXT", "Cfg/Node.Txt"},         // every component matched
+        {"cfg/node.txt", "Cfg/Node.Txt"},          // '/' separates too
+        {".\\CFG\\\\NODE.TXT", "./Cfg//Node.Txt"}, // '.', empty component
+        {"CFG\\..\\NODE.PAR", "Cfg/../node.par"},  // '..'
+        {"CFG\\", "Cfg/"},                         // trailing separator
+        {"MULTI\\Ab", "multi/AB"},                 // smallest in byte order of ab, aB, AB
+        {"MULTI\\ab", "multi/ab"},                 // an exact match wins over the smallest
+        {"MISSING\\NODE.PAR", "MISSING/NODE.PAR"}, // missing directory: name unchanged
+        {"CFG\\MISSING.TXT", "CFG/MISSING.TXT"},   // missing file: directory not resolved either
+        {"NODE.PAR\\X", "NODE.PAR/X"},             // a file is no directory
+        {"", ""},
+    };
+    CurrentDirectory here(dir_.path());
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(resolve_existing_name(c.dos_name), c.expected) << c.dos_name;
+    }
+}
+
+TEST_F(DosNames, AbsoluteNamesAreResolvedBelowTheRoot) {
+    EXPECT_EQ(resolve_existing_name(dir_.path() + "\\CFG\\NODE.TXT"), dir_.file("Cfg/Node.Txt"));
+    EXPECT_EQ(resolve_existing_name(dir_.path() + "//node.PAR"), dir_.path() + "//node.par");
+    EXPECT_EQ(resolve_existing_name("/"), "/");
+}
+
+TEST_F(DosNames, CreatedNamesKeepAnExistingCaseVariant) {
+    const NameCase cases[] = {
+        {"NODE.PAR", "node.par"},                  // the existing file is replaced
+        {"NODE.BIN", "NODE.BIN"},                  // new: as written
+        {"CFG\\NODE.TXT", "Cfg/Node.Txt"},         // existing, in a resolved directory
+        {"CFG\\NODE.LST", "Cfg/NODE.LST"},         // new, in a resolved directory
+        {"MULTI\\Ab", "multi/AB"},                 // several variants: the smallest
+        {"MISSING\\NODE.BIN", "MISSING/NODE.BIN"}, // missing directory: creating fails normally
+        {"..\\NODE.BIN", "../NODE.BIN"},
+    };
+    CurrentDirectory here(dir_.path());
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(resolve_name_for_create(c.dos_name), c.expected) << c.dos_name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The parameter file read as DOS text
+
+// Every line the reader gives, up to its NUL. The buffer is refilled with garbage before each
+// read, so a missing terminator shows.
+std::vector<std::string> read_all_lines(DosTextReader& reader) {
+    std::vector<std::string> lines;
+    DosTextReader::LineBuffer line;
+    line.fill('#');
+    while (reader.read_line(line)) {
+        lines.emplace_back(line.data());
+        line.fill('#');
+    }
+    return lines;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+const std::string k297(297, 'x');
+const std::string k103(103, 'x');
+
+const TextCase kTextCases[] = {
+    {"line feeds", "MYCALL QX1ABC\nEND\n", {"MYCALL QX1ABC\n", "END\n"}},
+    {"CR LF", "MYCALL QX1ABC\r\nEND\r\n", {"MYCALL QX1ABC\n", "END\n"}},
+    {"CR anywhere", "\rSP\rEED 8\r\r\n", {"SPEED 8\n"}},
+    {"empty lines", "\n\r\n\n", {"\n", "\n", "\n"}},
+    {"last line without LF", "SPEED 8\nEND", {"SPEED 8\n", "END"}},
+    {"Ctrl-Z inside a line",
+     "SPEED 8\nEN\x1A"
+     "D\nMORE\n",
+     {"SPEED 8\n", "EN"}},
+    {"Ctrl-Z at a line start",
+     "SPEED 8\n\x1A"
+     "END\n",
+     {"SPEED 8\n"}},
+    {"empty file", "", {}},
+    {"only CRs", "\r\r\r\r", {}},
+    {"only Ctrl-Z", "\x1A\n", {}},
+    {"400 characters", std::string(400, 'x') + "\n", {k297, k103 + "\n"}},
+    {"297 characters", k297 + "\n", {k297, "\n"}},
+    {"296 characters", std::string(296, 'x') + "\n", {std::string(296, 'x') + "\n"}},
+    {"CRs do not count", std::string(297, '\r') + k297 + "\r\n", {k297, "\n"}},
+};
+
+TEST(DosTextReader, ReadsTextInMemory) {
+    for (const TextCase& c : kTextCases) {
+        DosTextReader reader = DosTextReader::from_text(c.text);
+        EXPECT_EQ(read_all_lines(reader), c.lines) << c.name;
+        EXPECT_FALSE(reader.read_failed()) << c.name;
+    }
+}
+
+TEST(DosTextReader, ReadsFiles) {
+    ScratchDir dir;
+    for (const TextCase& c : kTextCases) {
+        ASSERT_TRUE(dir.write_file("NODE.PAR", c.text));
+        std::optional<DosTextReader> reader = DosTextReader::open(dir.file("NODE.PAR"));
+        ASSERT_TRUE(reader.has_value()) << c.name;
+        EXPECT_EQ(read_all_lines(*reader), c.lines) << c.name;
+        EXPECT_FALSE(reader->read_failed()) << c.name;
+    }
+}
+
+// Appends lines of at most 64 bytes until `text` holds `size` bytes.
+void fill_until(std::string& text, std::size_t size) {
+    while (text.size() < size) {
+        const std::size_t length = std::min<std::size_t>(64, size - text.size());
+        text += std::string(length - 1, 'f') + '\n';
+    }
+}
+
+// What the reader must give for lines shorter than the line buffer: the text up to its first
+// Ctrl-Z, without CRs, cut after each LF.
+std::vector<std::string> short_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text.substr(0, text.find('\x1A'))) {
+        if (c != '\r') {
+            line += c;
+        }
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(DosTextReader, LinesCrossBlockBoundaries) {
+    constexpr std::size_t kBlock = DosTextReader::kBlockSize;
+    std::string text;
+    fill_until(text, kBlock - 4);
+    text += "STRADDLE\r\n"; // "STRA" ends the first block
+    fill_until(text, 2 * kBlock - 6);
+    text += "SPLIT\r\n"; // the CR ends the second block, the LF starts the third
+    text += "LAST\x1A"
+            "IGNORED\n";
+    ASSERT_EQ(text.substr(kBlock - 4, 4), "STRA");
+    ASSERT_EQ(text.substr(2 * kBlock - 1, 2), "\r\n");
+
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("BIG.PAR", text));
+    std::optional<DosTextReader> reader = DosTextReader::open(dir.file("BIG.PAR"));
+    ASSERT_TRUE(reader.has_value());
+    const std::vector<std::string> lines = read_all_lines(*reader);
+    EXPECT_EQ(lines, short_lines(text));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "LAST");
+    EXPECT_EQ(lines[lines.size() - 2], "SPLIT\n");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "STRADDLE\n"), lines.end());
+}
+
+TEST(DosTextReader, NulBytesAreStoredLikeOtherCharacters) {
+    const std::string text("AB\0CD\nE\n", 8);
+    DosTextReader reader = DosTextReader::from_text(text);
+    DosTextReader::LineBuffer line;
+    line.fill('#');
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_EQ(std::string(line.data(), 6), std::string("AB\0CD\n", 6));
+    EXPECT_EQ(line[6], '\0'); // terminator
+    ASSERT_TRUE(reader.read_line(line));
+    EXPECT_STREQ(line.data(), "E\n");
+}
+
+TEST(DosTextReader, MissingFilesAndDirectoriesCannotBeOpened) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("NODE.PAR"));
+    EXPECT_FALSE(DosTextReader::open(dir.file("NODE.PAR")).has_value());
+    EXPECT_FALSE(DosTextReader::open(dir.file("MISSING.PAR")).has_value());
+}
+
+TEST(DosTextReader, ReadErrorEndsReadingAndIsReported) {
+    // Reading this process's memory at address 0 fails with EIO.
+    std::optional<DosTextReader> reader = DosTextReader::open("/proc/self/mem");
+    if (!reader) {
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    }
+    DosTextReader::LineBuffer line;
+    EXPECT_FALSE(reader->read_line(line));
+    EXPECT_TRUE(reader->read_failed());
+    EXPECT_FALSE(reader->read_line(line));
+}
+
+TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", "ONE\nTWO\nTHREE\n"));
+    std::optional<DosTextReader> first = DosTextReader::open(dir.file("NODE.PAR"));
+    ASSERT_TRUE(first.has_value());
+    DosTextReader::LineBuffer line;
+    ASSERT_TRUE(first->read_line(line));
+
+    DosTextReader second = std::move(*first);
+    first.reset(); // must not close the file the second reader now owns
+    ASSERT_TRUE(second.read_line(line));
+    EXPECT_STREQ(line.data(), "TWO\n");
+
+    second.close();
+    second.close();
+    EXPECT_FALSE(second.read_line(line));
+    EXPECT_FALSE(second.read_failed());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Console
+
+// A console whose output is kept in memory.
+class CapturedConsole {
+  public:
+    explicit CapturedConsole(bool is_terminal)
+        : console{open_memstream(&data_, &size_), is_terminal} {}
+    ~CapturedConsole() {
+        std::fclose(console.stream);
+        std::free(data_);
+    }
+    // What the stream has handed on so far, without flushing it.
+    std::string flushed() const { return data_ == nullptr ? "" : std::string(data_, size_); }
+    std::string text() {
+        console_flush(console);
+        return flushed();
+    }
+
+    Console console;
+
+  private:
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
+TEST(Console, Cp437IsTranslatedOnlyForATerminal) {
+    struct Case {
+        const char* cp437;
+        const char* utf8;
+    };
+    const Case cases[] = {
+        {"\xC9\xCD\xBB", "\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97"}, // top left, horizontal, top right
+        {"\xBA  \xBA", "\xE2\x95\x91  \xE2\x95\x91"},             // vertical, blanks, vertical
+        {"\xC8\xBC", "\xE2\x95\x9A\xE2\x95\x9D"},                 // bottom left, bottom right
+        {"Gr\x81\xE1"
+         "e",
+         "Gr\xC3\xBC\xC3\x9F"
+         "e"},                    // u umlaut U+00FC, sharp s U+00DF
+        {"\x80", "\xC3\x87"},     // first entry, C cedilla U+00C7
+        {"\x9E", "\xE2\x82\xA7"}, // peseta U+20A7
+        {"\xFF", "\xC2\xA0"},     // last entry, no-break space
+        {"plain ASCII\n", "plain ASCII\n"},
+    };
+    for (const Case& c : cases) {
+        CapturedConsole terminal(true);
+        console_write_cp437(terminal.console, c.cp437);
+        EXPECT_EQ(terminal.text(), c.utf8) << c.cp437;
+
+        CapturedConsole file(false);
+        console_write_cp437(file.console, c.cp437);
+        EXPECT_EQ(file.text(), c.cp437);
+    }
+}
+
+TEST(Console, PrintfFormatsItsArguments) {
+    CapturedConsole captured(false);
+    console_printf(captured.console, "\nLine %3d: %s", 7, "syntax error");
+    EXPECT_EQ(captured.text(), "\nLine   7: syntax error");
+}
+
+TEST(Console, StderrIsFullyBuffered) {
+    Console console = stderr_console();
+    EXPECT_EQ(console.stream, stderr);
+    EXPECT_EQ(console.is_terminal, isatty(STDERR_FILENO) == 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// One key
+
+// Puts `fd` in place of standard input for the test's lifetime.
+class StdinReplaced {
+  public:
+    explicit StdinReplaced(int fd) : saved_(dup(STDIN_FILENO)) { dup2(fd, STDIN_FILENO); }
+    ~StdinReplaced() {
+        dup2(saved_, STDIN_FILENO);
+        close(saved_);
+    }
+
+  private:
+    int saved_;
+};
+
+TEST(Keyboard, ReadsOneByteFromAPipeAfterFlushing) {
+    struct Case {
+        std::string input;
+        std::vector<int> keys;
+    };
+    const Case cases[] = {
+        {"yes", {'y', 'e', 's', -1}},
+        {"", {-1}},
+        {"\xFF", {0xFF, -1}}, // a byte 0xFF is not the end of input
+    };
+    for (const Case& c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        ASSERT_EQ(write(fds[1], c.input.data(), c.input.size()),
+                  static_cast<ssize_t>(c.input.size()));
+        close(fds[1]);
+        StdinReplaced replaced(fds[0]);
+        close(fds[0]);
+
+        CapturedConsole captured(false);
+        console_printf(captured.console, "delete original <Y/N>? ");
+        ASSERT_EQ(captured.flushed(), ""); // still buffered
+        for (const int key : c.keys) {
+            EXPECT_EQ(read_key_with_echo(captured.console), key) << c.input;
+        }
+        EXPECT_EQ(captured.flushed(), "delete original <Y/N>? ");
+    }
+}
+
+// A pseudo-terminal standing in for the operator's keyboard and screen.
+class PseudoTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+            GTEST_SKIP() << "no pseudo-terminals here";
+        }
+        slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave_, 0);
+        ASSERT_EQ(tcgetattr(slave_, &initial_), 0);
+        ASSERT_NE(initial_.c_lflag & ICANON, 0u);
+    }
+    void TearDown() override {
+        if (slave_ >= 0) {
+            close(slave_);
+        }
+        if (master_ >= 0) {
+            close(master_);
+        }
+    }
+
+    // Waits until the key reader has switched the terminal out of line mode.
+    bool wait_for_one_key_mode() const {
+        for (int i = 0; i < 5000; ++i) {
+            termios now;
+            if (tcgetattr(slave_, &now) == 0 && (now.c_lflag & ICANON) == 0) {
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+
+    void expect_initial_settings() const {
+        termios now;
+        ASSERT_EQ(tcgetattr(slave_, &now), 0);
+        EXPECT_EQ(now.c_lflag, initial_.c_lflag);
+        EXPECT_EQ(std::memcmp(now.c_cc, initial_.c_cc, sizeof now.c_cc), 0);
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    termios initial_{};
+};
+
+TEST_F(PseudoTerminal, KeyIsReadWithoutEnterEchoedAndSettingsRestored) {
+    std::thread operator_types([this] {
+        if (wait_for_one_key_mode()) {
+            EXPECT_EQ(write(master_, "y", 1), 1);
+        }
+    });
+    int key;
+    {
+        StdinReplaced replaced(slave_);
+        CapturedConsole captured(false);
+        key = read_key_with_echo(captured.console);
+    }
+    operator_types.join();
+    EXPECT_EQ(key, 'y');
+    expect_initial_settings();
+
+    pollfd echo{master_, POLLIN, 0};
+    ASSERT_EQ(poll(&echo, 1, 5000), 1);
+    char shown = 0;
+    EXPECT_EQ(read(master_, &shown, 1), 1);
+    EXPECT_EQ(shown, 'y');
+}
+
+TEST_F(PseudoTerminal, SettingsAreRestoredWhenASignalEndsTheWait) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        dup2(slave_, STDIN_FILENO);
+        Console console{stderr, false};
+        _exit(read_key_with_echo(console) == -1 ? 2 : 3);
+    }
+    const bool waiting = wait_for_one_key_mode();
+    kill(child, waiting ? SIGINT : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(waiting);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    expect_initial_settings();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Local time
+
+TEST(Clock, GivesCalendarFields) {
+    const LocalTime now = local_time_now();
+    EXPECT_GE(now.year, 2024); // a full year, not years since 1900
+    EXPECT_GE(now.month, 1);   // months count from 1
+    EXPECT_LE(now.month, 12);
+    EXPECT_GE(now.day, 1);
+    EXPECT_LE(now.day, 31);
+    EXPECT_GE(now.hour, 0);
+    EXPECT_LE(now.hour, 23);
+    EXPECT_GE(now.minute, 0);
+    EXPECT_LE(now.minute, 59);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Child processes for the end-to-end tests
+
+TEST(RunProcess, ReportsWhatTheChildLeft) {
+    struct Case {
+        std::string script;
+        RunOptions options;
+        int exit_status;
+        std::string stderr_text;
+        std::string stdout_text;
+    };
+    const Case cases[] = {
+        {"exit 3", {}, 3, "", ""},
+        {"kill -TERM $$", {}, 128 + SIGTERM, "", ""},
+        {"printf out; printf err >&2", {}, 0, "err", "out"},
+        {"cat", {.stdin_text = "y\nsecond\n"}, 0, "", "y\nsecond\n"},
+        {"cat; echo ended", {}, 0, "", "ended\n"}, // input ends at once
+        {"printf %s \"$REZED_PROBE\"", {.extra_env = {"REZED_PROBE=seen"}}, 0, "", "seen"},
+        {"printf %s \"$HOME\"", {.extra_env = {"HOME=/replaced"}}, 0, "", "/replaced"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = run_process({"/bin/sh", "-c", c.script}, c.options);
+        EXPECT_EQ(result.exit_status, c.exit_status) << c.script;
+        EXPECT_EQ(result.stderr_text, c.stderr_text) << c.script;
+        EXPECT_EQ(result.stdout_text, c.stdout_text) << c.script;
+    }
+}
+
+TEST(RunProcess, ProgramThatCannotStartGives127) {
+    EXPECT_EQ(run_process({"/nonexistent/rezed"}).exit_status, 127);
+}
+
+TEST(RunProcess, LargeInputAndOutputsDoNotBlock) {
+    const std::string input(1 << 20, 'i');
+    const ProcessResult result =
+        run_process({"/bin/sh", "-c", "tee /dev/stderr"}, {.stdin_text = input});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.stdout_text.size(), input.size());
+    EXPECT_EQ(result.stderr_text.size(), input.size());
+    EXPECT_EQ(result.stdout_text, input);
+}
+
+TEST(RunProcess, RunsInTheWorkingDirectory) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("probe", "here"));
+    const ProcessResult result =
+        run_process({"/bin/sh", "-c", "cat probe; echo made > NEW"}, {.working_dir = dir.path()});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.stdout_text, "here");
+    EXPECT_EQ(dir.read_file("NEW"), "made\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NEW", "probe"}));
+}
+
+TEST(RunProcess, FileSizeLimitMakesWritesFail) {
+    ScratchDir dir;
+    const ProcessResult result =
+        run_process({"/bin/sh", "-c", "head -c 10 /dev/zero > OUT"},
+                    {.working_dir = dir.path(), .file_size_limit_bytes = 4});
+    EXPECT_EQ(result.exit_status, 1); // a failed write, not death by SIGXFSZ
+    EXPECT_EQ(dir.read_file("OUT"), std::string(4, '\0'));
+}
+
+} // namespace
+} // namespace rezed

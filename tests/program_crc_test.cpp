@@ -1,0 +1,168 @@
+// The check value of the program's own file, the place of its stamp, and the
+// stamping tool that the build runs on every linked executable.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "driver/program_check.h"
+#include "driver/program_crc.h"
+#include "driver/program_stamp.h"
+#include "tools/stamp_file.h"
+
+namespace rezed {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes bytes_of(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes read_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of the test's own name in the test temporary directory, removed afterwards.
+class TestFile {
+  public:
+    TestFile() {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        path_ = std::filesystem::path(testing::TempDir()) /
+                (std::string("rezed_") + info->test_suite_name() + "_" + info->name());
+    }
+    ~TestFile() { std::filesystem::remove(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+bool have_command(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST(ProgramCrc, TableEntriesStartFromAllOnes) {
+    const CrcTable table = build_crc_table();
+    EXPECT_EQ(table[0], 0x0F87);
+    EXPECT_EQ(table[1], 0x1E0E);
+    EXPECT_EQ(table[2], 0x2C95);
+    EXPECT_EQ(table[255], 0x00FF);
+}
+
+TEST(ProgramCrc, CoveredBytesAreFollowedByTheEndOfFileByte) {
+    // Nothing covered: only the trailing 0xFF, which is table entry 255.
+    EXPECT_EQ(program_crc({}), 0x00FF);
+    EXPECT_EQ(program_crc(bytes_of("abc")), 0x5674);
+}
+
+TEST(ProgramCrc, EveryChangedByteChangesTheValue) {
+    Bytes covered(1024);
+    for (std::size_t i = 0; i < covered.size(); ++i) {
+        covered[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    }
+    const std::uint16_t intact = program_crc(covered);
+    for (std::uint8_t flip : {0x01, 0x80, 0xFF}) {
+        for (std::size_t at = 0; at < covered.size(); ++at) {
+            covered[at] ^= flip;
+            EXPECT_NE(program_crc(covered), intact) << "flip " << int(flip) << " at " << at;
+            covered[at] ^= flip;
+        }
+    }
+}
+
+TEST(ProgramStamp, TrailerHoldsTheValueLowByteFirst) {
+    const Bytes image = {'a', 'b', 'c', 0x74, 0x56}; // "abc", then 0x5674 low byte first
+    const auto stamped = split_stamped_image(image);
+    ASSERT_TRUE(stamped);
+    EXPECT_EQ(Bytes(stamped->covered.begin(), stamped->covered.end()), bytes_of("abc"));
+    EXPECT_EQ(stamped->expected, 0x5674);
+    EXPECT_TRUE(stamp_matches(image));
+}
+
+TEST(ProgramStamp, MatchesOnlyTheValueOfTheCoveredBytes) {
+    struct Case {
+        const char* name;
+        Bytes image;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"stamp bytes alone cover only the end-of-file byte", {0xFF, 0x00}, true},
+        {"stamp high byte first", {'a', 'b', 'c', 0x56, 0x74}, false},
+        {"stamp zero", {'a', 'b', 'c', 0x00, 0x00}, false},
+        {"covered byte changed", {'a', 'b', 'd', 0x74, 0x56}, false},
+        {"one byte, too short for a stamp", {0xFF}, false},
+        {"empty", {}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stamp_matches(c.image), c.matches) << c.name;
+    }
+    EXPECT_FALSE(split_stamped_image(Bytes{0xFF}));
+}
+
+TEST(ProgramStamp, AddStampAppendsTheValueOfTheWholeImage) {
+    Bytes image = bytes_of("abc");
+    add_stamp(image);
+    EXPECT_EQ(image, (Bytes{'a', 'b', 'c', 0x74, 0x56}));
+
+    Bytes empty;
+    add_stamp(empty);
+    EXPECT_EQ(empty, (Bytes{0xFF, 0x00})); // 0x00FF low byte first
+}
+
+TEST(StampFile, StampsOnceAndLeavesAStampedFileAlone) {
+    const TestFile file;
+    write_bytes(file.path(), bytes_of("abc"));
+
+    EXPECT_EQ(stamp_file(file.path().c_str()), StampOutcome::stamped);
+    const Bytes once = read_bytes(file.path());
+    EXPECT_EQ(once, (Bytes{'a', 'b', 'c', 0x74, 0x56}));
+
+    EXPECT_EQ(stamp_file(file.path().c_str()), StampOutcome::already_stamped);
+    EXPECT_EQ(read_bytes(file.path()), once);
+}
+
+TEST(StampFile, MissingFileIsReportedAndNotCreated) {
+    const TestFile file;
+    EXPECT_EQ(stamp_file(file.path().c_str()), StampOutcome::not_read);
+    EXPECT_FALSE(std::filesystem::exists(file.path()));
+}
+
+TEST(StampFile, StampedExecutableStillLoadsAndPassesItsCheck) {
+    // This test program is a real linked executable of the same kind as rezed.
+    const TestFile file;
+    std::filesystem::copy_file("/proc/self/exe", file.path());
+    const Bytes unstamped = read_bytes(file.path());
+    ASSERT_FALSE(stamp_matches(unstamped));
+
+    ASSERT_EQ(stamp_file(file.path().c_str()), StampOutcome::stamped);
+    std::FILE* program = std::fopen(file.path().c_str(), "rb");
+    ASSERT_NE(program, nullptr);
+    EXPECT_EQ(check_program_image(program, "copy", stderr), ProgramCheck::passed);
+    std::fclose(program);
+
+    const std::string quoted = "'" + file.path().string() + "'";
+    if (have_command("readelf")) {
+        EXPECT_EQ(std::system(("readelf -h " + quoted + " >/dev/null").c_str()), 0);
+    }
+    if (have_command("ldd")) {
+        // ldd answers "not a dynamic executable" when the loader would refuse the file.
+        EXPECT_EQ(std::system(("ldd " + quoted + " >/dev/null").c_str()), 0);
+    }
+}
+
+} // namespace
+} // namespace rezed

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rezed {
+
+// How a child process is started.
+struct RunOptions {
+    // Directory the child starts in; empty: the test's own.
+    std::string working_dir = {};
+    // Everything the child finds on standard input, which then ends (empty: ends at once).
+    std::string stdin_text = {};
+    // Limit on the size of files the child writes (RLIMIT_FSIZE). The child then ignores SIGXFSZ,
+    // so a write beyond the limit fails with EFBIG instead of killing it.
+    std::optional<long> file_size_limit_bytes = {};
+    // "NAME=value" entries added to (or replacing in) the test's environment.
+    std::vector<std::string> extra_env = {};
+};
+
+// What a finished child left.
+struct ProcessResult {
+    // Exit code, 128 + signal number if a signal ended it, 127 if it could not be started.
+    int exit_status;
+    std::string stderr_text;
+    std::string stdout_text;
+};
+
+// Runs argv[0] (a path, not searched in PATH) with `argv` and waits until it has ended.
+ProcessResult run_process(const std::vector<std::string>& argv, const RunOptions& options = {});
+
+} // namespace rezed
