@@ -26,8 +26,8 @@ std::pair<std::string, std::string> split_last_component(const std::string& path
 
 std::string with_extension_at_first_dot(std::string_view name, std::string_view extension) {
     const std::size_t first_other = name.find_first_not_of('.');
-    const std::size_t dot =
-        first_other == std::string_view::npos ? std::string_view::npos : name.find('.', first_other);
+    const std::size_t dot = first_other == std::string_view::npos ? std::string_view::npos
+                                                                  : name.find('.', first_other);
     std::string result(name.substr(0, dot));
     result += extension;
     return result;

@@ -128,8 +128,7 @@ void append_channel(std::string& out, const ListSource& source, std::size_t ch) 
     if (block.channel_ssid(ch) < kNoUserSsid) {
         std::snprintf(ssid, sizeof ssid, "%2d", block.channel_ssid(ch));
     }
-    append_format(out, "\n    %3d      %s  %3d", static_cast<int>(ch), ssid,
-                  block.channel_txd(ch));
+    append_format(out, "\n    %3d      %s  %3d", static_cast<int>(ch), ssid, block.channel_txd(ch));
     append_format(out, "%5u00", block.channel_baud(ch));
     const std::uint16_t flags = block.channel_flags(ch);
     for (const ModeLetterRow& row : kModeLetters) {

@@ -47,7 +47,8 @@ std::string directory_prefix(const std::string& path) {
 // durable is a bonus that some file systems refuse, so a failure is no error.
 void sync_directory_of(const std::string& path) {
     const std::string prefix = directory_prefix(path);
-    const int fd = ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd =
+        ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         fsync(fd);
         close(fd);

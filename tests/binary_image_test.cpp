@@ -43,7 +43,7 @@ TEST(BinaryImage, LaysOutCardProgramsFillModeTableAndMaster) {
     for (std::size_t i = 0; i < master->size(); ++i) {
         (*master)[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8)); // no two pages alike
     }
-    const ChannelModeTable table = {0xFF, 1, 0, 0xFF, 1, 0xFF, 0xFF, 0xFF,
+    const ChannelModeTable table = {0xFF, 1,    0,    0xFF, 1, 0xFF, 0xFF, 0xFF,
                                     0xFF, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 1};
     auto out = std::make_unique<BinaryImage>();
     out->fill(0x00); // anything the assembly leaves out shows as 0

@@ -48,7 +48,7 @@ TEST(ListReport, RendersTheManualsExampleExactly) {
     set_call(block.mail_call(), "QX1BBS\x31");
     block.set_sysop_number(1234);
     block.set_infobox_timeout(60);
-    set_link(block, 0, "QX1XYZ\x32", 1, 0x81);    // port 1, '#'
+    set_link(block, 0, "QX1XYZ\x32", 1, 0x81);   // port 1, '#'
     set_link(block, 1, "QX2ABC\0", 0x80 + 0, 0); // via row 0
     block.set_channel_ssid(1, 5);
     define_channel(block, 1, 12, 0x1000); // 1200 baud, d
@@ -176,11 +176,12 @@ std::string channel_lines(const std::string& report) {
 }
 
 TEST(ListReport, ShowsEachModeBitAsItsLetter) {
-    const std::pair<std::uint16_t, const char*> cases[] = {
-        {0x0002, "y"}, {0x0004, "s"}, {0x0400, "m"}, {0x0200, "u"}, {0x0100, "c"},
-        {0x1000, "d"}, {0x2000, "t"}, {0x4000, "r"}, {0x0800, "z"}, {0x0000, ""},
-        {0x00F9, ""}, // bits no letter stands for
-    };
+    const std::pair<std::uint16_t, const char*> cases[] =
+        {
+            {0x0002, "y"}, {0x0004, "s"}, {0x0400, "m"}, {0x0200, "u"},
+            {0x0100, "c"}, {0x1000, "d"}, {0x2000, "t"}, {0x4000, "r"},
+            {0x0800, "z"}, {0x0000, ""},  {0x00F9, ""}, // bits no letter stands for
+        };
     for (const auto& [flags, letters] : cases) {
         test::CompileFixture fixture;
         define_channel(fixture.block(), 0, 12, flags);
@@ -224,10 +225,9 @@ TEST(ListReport, MailCallOfBlanksShowsNothingBehindTheLabel) {
 
 TEST(ListFile, HeaderShowsTheDateWithFourDigitYearAndTheParameterFile) {
     const LocalTime now{.day = 5, .month = 3, .year = 2026, .hour = 9, .minute = 7};
-    EXPECT_EQ(list_header_lines(now, "CFG\\NODE.PAR"),
-              "Compilation Date/Time: 05.03.2026 09:07\n"
-              "Parameter File: CFG\\NODE.PAR\n"
-              "\n");
+    EXPECT_EQ(list_header_lines(now, "CFG\\NODE.PAR"), "Compilation Date/Time: 05.03.2026 09:07\n"
+                                                       "Parameter File: CFG\\NODE.PAR\n"
+                                                       "\n");
 }
 
 TEST(ListFile, WritesEveryLineFeedAsCarriageReturnAndLineFeed) {

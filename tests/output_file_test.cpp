@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -83,16 +84,22 @@ TEST(OutputFile, LinkIsFollowedAndStaysALink) {
     EXPECT_TRUE(S_ISLNK(status.st_mode));
 }
 
-TEST(OutputFile, DeviceIsWrittenInPlace) {
-    ASSERT_TRUE(write_whole("/dev/null", "into nothing"));
+// A pipe in the scratch directory stands for a device: a broken test then
+// cannot replace anything outside it.
+TEST(OutputFile, WhatIsNoRegularFileIsWrittenInPlace) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("PIPE.BIN").c_str(), 0666), 0);
+    const int reader = ::open(dir.file("PIPE.BIN").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(write_whole(dir.file("PIPE.BIN"), "through the pipe"));
+    char received[32] = {};
+    EXPECT_EQ(read(reader, received, sizeof received), 16);
+    EXPECT_STREQ(received, "through the pipe");
+    close(reader);
     struct stat status {};
-    ASSERT_EQ(stat("/dev/null", &status), 0);
-    EXPECT_TRUE(S_ISCHR(status.st_mode)); // not replaced by a regular file
-    // A device that refuses the bytes is a failed write, not a lost one.
-    std::optional<OutputFile> full = OutputFile::open("/dev/full");
-    ASSERT_TRUE(full);
-    EXPECT_FALSE(full->write(bytes_of("x")));
-    EXPECT_FALSE(full->commit());
+    ASSERT_EQ(lstat(dir.file("PIPE.BIN").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)); // not replaced by a regular file
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"PIPE.BIN"});
 }
 
 TEST(OutputFile, RefusesWhatCannotBeWrittenAndLeavesItAlone) {

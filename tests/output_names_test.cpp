@@ -17,9 +17,9 @@ TEST(OutputNames, CutAtTheFirstDotAfterLeadingDots) {
         {"NODE.TAR.GZ", "NODE.BIN"},
         {"..\\NODE.TXT", "..\\NODE.BIN"},
         {"./CFG/NODE.PAR", "./CFG/NODE.BIN"},
-        {"CFG.D\\NODE.TXT", "CFG.BIN"},     // a dot in a directory part cuts there
+        {"CFG.D\\NODE.TXT", "CFG.BIN"}, // a dot in a directory part cuts there
         {"/HOME/U/.CFG/NODE.PAR", "/HOME/U/.BIN"},
-        {"...", "....BIN"},                   // only dots: stays whole
+        {"...", "....BIN"}, // only dots: stays whole
         {"", ".BIN"},
         {"NODE.", "NODE.BIN"},
     };
@@ -62,8 +62,8 @@ TEST(SameFile, ComparesTheFilesNotTheNames) {
         {dir.file("a"), dir.file("hard"), true},
         {dir.file("soft"), dir.file("a"), true},
         {dir.file("a"), dir.file("b"), false},
-        {dir.file("a"), dir.file("new"), false},           // one is not there yet
-        {dir.file("new"), dir.file("here/new"), true},     // neither yet, one directory
+        {dir.file("a"), dir.file("new"), false},       // one is not there yet
+        {dir.file("new"), dir.file("here/new"), true}, // neither yet, one directory
         {dir.file("new"), dir.file("sub/new"), false},
         {dir.file("new"), dir.file("other"), false},
         {dir.file("none/new"), dir.file("none/new"), true}, // no directory: the texts decide

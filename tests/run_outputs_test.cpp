@@ -37,6 +37,24 @@ ProcessResult run_in(const ScratchDir& dir, std::vector<std::string> arguments,
     return run_process(arguments, options);
 }
 
+// Runs as an ordinary user when the tests run as root, so that a run meant
+// to write a device in place could never replace one, and so that file
+// permissions hold; nullopt when root has no way to drop its rights.
+std::optional<ProcessResult> run_unprivileged(const ScratchDir& dir,
+                                              std::vector<std::string> arguments,
+                                              const std::string& stdin_text) {
+    chmod(dir.path().c_str(), 0777);
+    arguments.insert(arguments.begin(), REZED_EXE);
+    if (geteuid() == 0) {
+        if (access("/usr/bin/setpriv", X_OK) != 0) {
+            return std::nullopt;
+        }
+        arguments.insert(arguments.begin(),
+                         {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    return run_process(arguments, {.working_dir = dir.path(), .stdin_text = stdin_text});
+}
+
 // Standard error after the banner, which every run must begin with.
 std::string after_banner(const ProcessResult& result) {
     const std::string banner = expected_banner();
@@ -90,14 +108,14 @@ ConfigBytes default_block(const std::array<std::uint8_t, kMasterImageSize>& supp
                           std::uint8_t compress, std::string_view call) {
     ConfigBytes b;
     std::copy(supplied.begin(), supplied.begin() + b.size(), b.begin());
-    put(b, 0, call);          // mycall from the file name, SSID byte included
-    b[8] = 0, b[9] = 15;      // ssid_low, ssid_high
-    b[12] = 0, b[13] = 0;     // io_bits
-    b[14] = compress;         // compress
-    b[15] = 0, b[16] = 0;     // infobox_timeout, master_speed
-    b[17] = 0;                // mail_call undefined
+    put(b, 0, call);      // mycall from the file name, SSID byte included
+    b[8] = 0, b[9] = 15;  // ssid_low, ssid_high
+    b[12] = 0, b[13] = 0; // io_bits
+    b[14] = compress;     // compress
+    b[15] = 0, b[16] = 0; // infobox_timeout, master_speed
+    b[17] = 0;            // mail_call undefined
     for (int ch = 0; ch < 16; ++ch) {
-        b[40 + ch] = 25;                         // channel_txd
+        b[40 + ch] = 25;                           // channel_txd
         b[56 + 2 * ch] = 0, b[57 + 2 * ch] = 0x80; // channel_flags: undefined, low byte first
         b[88 + 2 * ch] = 0, b[89 + 2 * ch] = 0;    // channel_baud
     }
@@ -157,14 +175,14 @@ TEST(RunOutputs, TheExampleNodeGivesItsGoldenOutputs) {
     EXPECT_EQ(masked_list(dir.read_file("QX1ABC.LST").value_or("")), golden("QX1ABC.LST"));
 
     ConfigBytes b = default_block(NormalImage, 0, std::string_view("QX1ABC\0", 7));
-    b[9] = 9;                            // MYCALL qx1abc 0 9: ssid_high
-    b[10] = 0x04, b[11] = 0xD2;          // SYSOP 1234, high byte first
-    b[16] = 2;                           // SPEED 8
-    put(b, 17, "QX1BBS\x31");            // MAIL qx1bbs-1
-    b[24 + 1] = 5;                       // PARMS s 5 1
-    b[56 + 2] = 0x00, b[57 + 2] = 0x10;  // MODE 1 1200 d: flags, low byte first
-    b[88 + 2] = 0x00, b[89 + 2] = 0x0C;  // baud 12
-    put(b, 120, "QX1XYZ\x32\x01\x81");   // LINKS 1 qx1xyz-2 #: call, port 1, '#'
+    b[9] = 9;                           // MYCALL qx1abc 0 9: ssid_high
+    b[10] = 0x04, b[11] = 0xD2;         // SYSOP 1234, high byte first
+    b[16] = 2;                          // SPEED 8
+    put(b, 17, "QX1BBS\x31");           // MAIL qx1bbs-1
+    b[24 + 1] = 5;                      // PARMS s 5 1
+    b[56 + 2] = 0x00, b[57 + 2] = 0x10; // MODE 1 1200 d: flags, low byte first
+    b[88 + 2] = 0x00, b[89 + 2] = 0x0C; // baud 12
+    put(b, 120, "QX1XYZ\x32\x01\x81");  // LINKS 1 qx1xyz-2 #: call, port 1, '#'
     std::array<std::uint8_t, 16> table;
     table.fill(0xFF);
     table[1] = 1; // TERMINAL 1
@@ -181,26 +199,26 @@ TEST(RunOutputs, ASolomasterNodeWithLinksGivesItsGoldenOutputs) {
     EXPECT_EQ(masked_list(dir.read_file("SOLO.LST").value_or("")), golden("SOLO.LST"));
 
     ConfigBytes b = default_block(SoloImage, 1, std::string_view("SOLO  \0", 7));
-    put(b, 0, std::string_view("QX3NOD\0", 7)); // MYCALL qx3nod 1 12
-    b[8] = 1, b[9] = 12;                        // ssid_low, ssid_high
-    b[12] = 0x80, b[13] = 0x08;                 // IO 15 1, IO 3 1: high byte first
-    b[14] = 0;                                  // NOCOMPRESS
-    b[15] = 120;                                // PARMS i 120
-    b[16] = 4;                                  // SPEED 16
-    put(b, 17, std::string_view("QX3BBS\0", 7)); // MAIL qx3bbs: no SSID
-    b[24 + 1] = 3;                              // PARMS s 3 1
-    b[24 + 15] = 12;                            // PARMS s 12 15
-    b[40 + 2] = 40;                             // PARMS t 40 2
-    b[56 + 2] = 0x06, b[57 + 2] = 0x10;         // MODE 1 9600 dsy: d, s, y
-    b[88 + 2] = 0x00, b[89 + 2] = 0x60;         // baud 96
-    b[56 + 4] = 0x00, b[57 + 4] = 0x21;         // MODE 2 1200 tc: t, c
-    b[88 + 4] = 0x00, b[89 + 4] = 0x0C;         // baud 12
-    b[56 + 30] = 0x00, b[57 + 30] = 0x4E;       // MODE 15 115200 rzmu: r, z, m, u
-    b[88 + 30] = 0x04, b[89 + 30] = 0x80;       // baud 1152
-    put(b, 120 + 0, "QX4ABC\x30\x01\x01");      // LINKS 1 qx4abc-0 $
-    put(b, 120 + 9, "QX5DEF\x37\x80\x06");      // LINKS qx4abc qx5def-7 >: via row 0
-    put(b, 120 + 18, "QX3NOD\x32\x0F");         // LINKS 15 qx3nod-2: port 15,
-    b[120 + 26] = 0x00;                         // no parameter
+    put(b, 0, std::string_view("QX3NOD\0", 7));                // MYCALL qx3nod 1 12
+    b[8] = 1, b[9] = 12;                                       // ssid_low, ssid_high
+    b[12] = 0x80, b[13] = 0x08;                                // IO 15 1, IO 3 1: high byte first
+    b[14] = 0;                                                 // NOCOMPRESS
+    b[15] = 120;                                               // PARMS i 120
+    b[16] = 4;                                                 // SPEED 16
+    put(b, 17, std::string_view("QX3BBS\0", 7));               // MAIL qx3bbs: no SSID
+    b[24 + 1] = 3;                                             // PARMS s 3 1
+    b[24 + 15] = 12;                                           // PARMS s 12 15
+    b[40 + 2] = 40;                                            // PARMS t 40 2
+    b[56 + 2] = 0x06, b[57 + 2] = 0x10;                        // MODE 1 9600 dsy: d, s, y
+    b[88 + 2] = 0x00, b[89 + 2] = 0x60;                        // baud 96
+    b[56 + 4] = 0x00, b[57 + 4] = 0x21;                        // MODE 2 1200 tc: t, c
+    b[88 + 4] = 0x00, b[89 + 4] = 0x0C;                        // baud 12
+    b[56 + 30] = 0x00, b[57 + 30] = 0x4E;                      // MODE 15 115200 rzmu: r, z, m, u
+    b[88 + 30] = 0x04, b[89 + 30] = 0x80;                      // baud 1152
+    put(b, 120 + 0, "QX4ABC\x30\x01\x01");                     // LINKS 1 qx4abc-0 $
+    put(b, 120 + 9, "QX5DEF\x37\x80\x06");                     // LINKS qx4abc qx5def-7 >: via row 0
+    put(b, 120 + 18, "QX3NOD\x32\x0F");                        // LINKS 15 qx3nod-2: port 15,
+    b[120 + 26] = 0x00;                                        // no parameter
     put(b, 120 + 27, std::string_view("QX6GHI\0\x02\x08", 9)); // LINKS 2 qx6ghi @
     std::array<std::uint8_t, 16> table;
     table.fill(0xFF);
@@ -247,13 +265,13 @@ TEST(RunOutputs, BinaryFileHoldsEachPartWhereTheNodeLooksForIt) {
     EXPECT_EQ(byte(0xFFFC), sum >> 8);
     EXPECT_EQ(byte(0xFFFD), sum & 0xFF);
 
-    EXPECT_EQ(byte(0x8000 + 16), 2);                 // master_speed
-    EXPECT_EQ(byte(0x8000 + 24 + 1), 0);             // channel_ssid[1]
-    EXPECT_EQ(byte(0x8000 + 57 + 2), 0x00);          // channel_flags[1], high byte: defined
-    EXPECT_EQ(byte(0x8000 + 89 + 2), 12);            // channel_baud[1], low byte
+    EXPECT_EQ(byte(0x8000 + 16), 2);                // master_speed
+    EXPECT_EQ(byte(0x8000 + 24 + 1), 0);            // channel_ssid[1]
+    EXPECT_EQ(byte(0x8000 + 57 + 2), 0x00);         // channel_flags[1], high byte: defined
+    EXPECT_EQ(byte(0x8000 + 89 + 2), 12);           // channel_baud[1], low byte
     EXPECT_EQ(out.substr(0x8000 + 120 + 9 * 18, 9), // link row 18: the nineteenth link
               std::string("QS1AB \0\x01\0", 9));
-    EXPECT_EQ(byte(0x8000 + 120 + 9 * 19), 0);      // row 19 stays free
+    EXPECT_EQ(byte(0x8000 + 120 + 9 * 19), 0); // row 19 stays free
     // The master's entry code right behind its configuration area is untouched.
     EXPECT_TRUE(std::equal(NormalImage.begin() + 296, NormalImage.begin() + 300,
                            reinterpret_cast<const std::uint8_t*>(out.data()) + 0x8000 + 296));
@@ -270,7 +288,7 @@ TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
     struct Case {
         const char* parameter_file; // as stored in the scratch directory
         std::vector<std::string> arguments;
-        const char* run_in;        // subdirectory the run starts in, "" for the top
+        const char* run_in;               // subdirectory the run starts in, "" for the top
         std::vector<std::string> written; // as they then stand, relative to the top
     };
     const Case cases[] = {
@@ -286,8 +304,7 @@ TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
         ASSERT_TRUE(dir.make_dir("sub"));
         ASSERT_TRUE(dir.make_dir("cfg.d"));
         ASSERT_TRUE(dir.write_file(c.parameter_file, kCleanFile));
-        const ProcessResult result =
-            run_in(dir, c.arguments, {.working_dir = dir.file(c.run_in)});
+        const ProcessResult result = run_in(dir, c.arguments, {.working_dir = dir.file(c.run_in)});
         EXPECT_EQ(result.exit_status, 0) << c.arguments[0];
         for (const std::string& name : c.written) {
             EXPECT_TRUE(dir.read_file(name)) << c.arguments[0] << ": " << name;
@@ -391,9 +408,12 @@ TEST(RunOutputs, AWriteFailureInTheBinaryFileLeavesTheOldFileAndNoTemporary) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
     ASSERT_TRUE(dir.write_file("NODE.BIN", "old binary"));
-    // The limit falls in the middle of the card programs.
+    // A limit of 40 blocks of 512 bytes falls in the middle of the card
+    // programs. The shell leaves SIGXFSZ as it is, so the program itself
+    // must keep the signal from ending it with the temporary behind.
     const ProcessResult result =
-        run_in(dir, {"NODE.PAR"}, {.stdin_text = "y", .file_size_limit_bytes = 20000});
+        run_process({"/bin/sh", "-c", "ulimit -f 40 && exec \"$0\" NODE.PAR", REZED_EXE},
+                    {.working_dir = dir.path(), .stdin_text = "y"});
     EXPECT_EQ(after_banner(result), kCleanCompile + kQuestion +
                                         "\nWriting binary file \"NODE.BIN\"..."
                                         "\n\aFile write error\n");
@@ -405,11 +425,15 @@ TEST(RunOutputs, AWriteFailureInTheBinaryFileLeavesTheOldFileAndNoTemporary) {
 TEST(RunOutputs, ADeviceIsWrittenInPlaceAndItsRefusalIsAWriteError) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    const ProcessResult result = run_in(dir, {"NODE.PAR", "/dev/full"}, {.stdin_text = "y"});
-    EXPECT_EQ(after_banner(result), kCleanCompile + kQuestion +
-                                        "\nWriting binary file \"/DEV/FULL\"..."
-                                        "\n\aFile write error\n");
-    EXPECT_EQ(result.exit_status, 1);
+    const std::optional<ProcessResult> result =
+        run_unprivileged(dir, {"NODE.PAR", "/dev/full"}, "y");
+    if (!result) {
+        GTEST_SKIP() << "running as root without setpriv";
+    }
+    EXPECT_EQ(after_banner(*result), kCleanCompile + kQuestion +
+                                         "\nWriting binary file \"/DEV/FULL\"..."
+                                         "\n\aFile write error\n");
+    EXPECT_EQ(result->exit_status, 1);
     struct stat status {};
     ASSERT_EQ(stat("/dev/full", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
@@ -435,12 +459,16 @@ TEST(RunOutputs, ListFileFailuresComeAfterACompleteBinaryFile) {
         ScratchDir dir;
         ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
         c.prepare(dir);
-        const ProcessResult result = run_in(dir, {"NODE.PAR"});
-        EXPECT_EQ(after_banner(result), kCleanCompile + "\nWriting binary file \"NODE.BIN\"... OK!"
-                                                        "\nWriting list file \"NODE.LST\"..." +
-                                            c.message)
+        const std::optional<ProcessResult> result = run_unprivileged(dir, {"NODE.PAR"}, "");
+        if (!result) {
+            GTEST_SKIP() << "running as root without setpriv";
+        }
+        EXPECT_EQ(after_banner(*result), kCleanCompile +
+                                             "\nWriting binary file \"NODE.BIN\"... OK!"
+                                             "\nWriting list file \"NODE.LST\"..." +
+                                             c.message)
             << c.what;
-        EXPECT_EQ(result.exit_status, 1) << c.what;
+        EXPECT_EQ(result->exit_status, 1) << c.what;
         EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u) << c.what;
         EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}))
             << c.what;
@@ -452,21 +480,13 @@ TEST(RunOutputs, CannotOpenAnOutputThatMayNotBeWritten) {
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
     ASSERT_TRUE(dir.write_file("NODE.BIN", "old binary"));
     ASSERT_EQ(chmod(dir.file("NODE.BIN").c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); // the directory would let a rename through
-    std::vector<std::string> arguments = {"NODE.PAR"};
-    if (geteuid() == 0) { // root may write any file: run as an ordinary user
-        if (access("/usr/bin/setpriv", X_OK) != 0) {
-            GTEST_SKIP() << "running as root without setpriv";
-        }
-        arguments = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                     REZED_EXE, "NODE.PAR"};
-    } else {
-        arguments.insert(arguments.begin(), REZED_EXE);
+    // The directory is writable, so a rename would get through.
+    const std::optional<ProcessResult> result = run_unprivileged(dir, {"NODE.PAR"}, "y");
+    if (!result) {
+        GTEST_SKIP() << "running as root without setpriv";
     }
-    const ProcessResult result =
-        run_process(arguments, {.working_dir = dir.path(), .stdin_text = "y"});
-    EXPECT_EQ(after_banner(result), kCleanCompile + kQuestion + "\n\aCan't open output file\n");
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(after_banner(*result), kCleanCompile + kQuestion + "\n\aCan't open output file\n");
+    EXPECT_EQ(result->exit_status, 1);
     EXPECT_EQ(dir.read_file("NODE.BIN"), "old binary");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.PAR"}));
 
