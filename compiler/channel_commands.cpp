@@ -1,11 +1,168 @@
 #include "compiler/channel_commands.h"
 
+#include "compiler/digit_argument.h"
+#include "compiler/reporters.h"
+#include "compiler/scanning.h"
+#include "image/mode_letters.h"
+
+#include <algorithm>
+
 namespace rezed {
 
-// The channel commands are recognised but do not write yet.
-void mode_command(CompileState&, const char*) {}
-void parms_command(CompileState&, const char*) {}
-void terminal_command(CompileState&, const char*) {}
-void ax25_command(CompileState&, const char*) {}
+namespace {
+
+constexpr std::int64_t kLastChannel = 15;
+// Baud rates in hundreds: 300 to 115200 baud.
+constexpr std::uint32_t kBaudMin = 3;
+constexpr std::uint32_t kBaudMax = 1152;
+// PARMS s with this in a channel's SSID: the SSID was taken away from it.
+constexpr std::uint8_t kSsidTakenAway = 99;
+// PARMS t and i accept channel 16 before they look at the selector.
+constexpr std::int64_t kParmsChannelLimit = 16;
+constexpr std::int64_t kTxDelayMax = 255;
+constexpr std::int64_t kInfoboxTimeoutMin = 60;
+constexpr std::int64_t kInfoboxTimeoutMax = 255;
+
+bool is_channel(std::int64_t n) {
+    return n >= 0 && n <= kLastChannel;
+}
+
+// What the mode text of a MODE line gives: the baud value and the letter bits.
+struct ModeText {
+    std::uint32_t baud = 0;
+    std::uint16_t flags = 0;
+};
+
+// Every zero is dropped, so 1200 and 12 both give 12 hundred baud. The value
+// stops growing just past the largest rate: however many digits follow, it
+// stays out of range and cannot overflow.
+std::uint32_t add_baud_digit(std::uint32_t baud, char digit) {
+    if (digit == '0') {
+        return baud;
+    }
+    return std::min(baud * 10 + static_cast<std::uint32_t>(digit - '0'), kBaudMax + 1);
+}
+
+// Reads the mode text up to the end of the line or a comment. Letters that
+// only the solomaster knows are refused one by one, and the scan goes on.
+ModeText scan_mode_text(CompileState& state, const char* text) {
+    const bool solo = solo_image_current(state);
+    ModeText mode;
+    for (; *text != '\0' && *text != '*' && *text != ';'; ++text) {
+        const char c = to_lower_ascii(*text);
+        if (is_digit(c)) {
+            mode.baud = add_baud_digit(mode.baud, c);
+        } else if (const ModeLetter* letter = find_mode_letter(c)) {
+            if (letter->refusal != nullptr && !solo) {
+                line_error(state, letter->refusal);
+            } else {
+                mode.flags |= letter->bit;
+            }
+        }
+    }
+    return mode;
+}
+
+// PARMS s: gives the SSID to one channel, after taking it away from every
+// channel that held it, so that no two channels answer on the same SSID.
+void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel) {
+    const ConfigBlock block = state.current_block;
+    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+        if (block.channel_ssid(ch) == ssid) {
+            block.set_channel_ssid(ch, kSsidTakenAway);
+        }
+    }
+    if (!is_channel(channel)) {
+        return;
+    }
+    if (ssid < block.ssid_low() || ssid > block.ssid_high()) {
+        line_error(state, "port out of ssid range");
+        return;
+    }
+    block.set_channel_ssid(static_cast<std::size_t>(channel), static_cast<std::uint8_t>(ssid));
+}
+
+void set_infobox_timeout(CompileState& state, std::int64_t minutes) {
+    if (minutes != 0 && (minutes < kInfoboxTimeoutMin || minutes > kInfoboxTimeoutMax)) {
+        range_error(state);
+        return;
+    }
+    state.current_block.set_infobox_timeout(static_cast<std::uint8_t>(minutes));
+}
+
+void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel) {
+    if (delay < 0 || delay > kTxDelayMax || channel == kParmsChannelLimit) {
+        range_error(state);
+        return;
+    }
+    state.current_block.set_channel_txd(static_cast<std::size_t>(channel),
+                                        static_cast<std::uint8_t>(delay));
+}
+
+// TERMINAL and AX25: which program the channel's card gets. Channel 0 is the
+// master's own and has no card.
+void choose_card_program(CompileState& state, const char* line, std::uint8_t program) {
+    skip_word(line);
+    if (const auto channel = digit_argument_in(state, line, 1, kLastChannel)) {
+        state.images->channel_mode_table[static_cast<std::size_t>(*channel)] = program;
+    }
+}
+
+} // namespace
+
+void mode_command(CompileState& state, const char* line) {
+    skip_word(line);
+    const std::optional<std::int64_t> channel = digit_argument_in(state, line, 0, kLastChannel);
+    if (!channel) {
+        return;
+    }
+    // The solomaster has no channel 0.
+    if (*channel == 0 && solo_image_current(state)) {
+        range_error(state);
+        return;
+    }
+    skip_word(line);
+    const ModeText mode = scan_mode_text(state, line);
+    if (mode.baud < kBaudMin || mode.baud > kBaudMax) {
+        range_error(state);
+        return;
+    }
+    const auto ch = static_cast<std::size_t>(*channel);
+    state.current_block.set_channel_flags(ch, mode.flags);
+    state.current_block.set_channel_baud(ch, static_cast<std::uint16_t>(mode.baud));
+}
+
+void parms_command(CompileState& state, const char* line) {
+    skip_word(line);
+    if (!is_letter(*line)) {
+        return;
+    }
+    const char selector = to_lower_ascii(*line);
+    skip_word(line);
+    const std::int64_t first = read_exact_number(line);
+    skip_word(line);
+    const std::int64_t second = read_exact_number(line);
+    if (selector == 's') {
+        set_user_ssid(state, first, second);
+        return;
+    }
+    if (second < 0 || second > kParmsChannelLimit) {
+        range_error(state);
+    } else if (selector == 'i') {
+        set_infobox_timeout(state, first);
+    } else if (selector == 't') {
+        set_tx_delay(state, first, second);
+    } else {
+        syntax_error(state);
+    }
+}
+
+void terminal_command(CompileState& state, const char* line) {
+    choose_card_program(state, line, kCardTerminal);
+}
+
+void ax25_command(CompileState& state, const char* line) {
+    choose_card_program(state, line, kCardAx25);
+}
 
 } // namespace rezed

@@ -1,8 +1,140 @@
 #include "compiler/link_command.h"
 
+#include "compiler/reporters.h"
+#include "compiler/scanning.h"
+#include "image/link_params.h"
+
+#include <algorithm>
+#include <optional>
+
 namespace rezed {
 
-// The link command is recognised but does not write yet.
-void links_command(CompileState&, const char*) {}
+namespace {
+
+constexpr std::int64_t kLastPort = 15;
+// In the normal master the last row would overlap the master's entry code.
+constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
+// SSID byte of a call read with its SSID: 0x30 + SSID.
+constexpr std::uint8_t kSsidPresent = 0x30;
+
+// The rows that the current master has room for.
+std::size_t usable_rows(const CompileState& state) {
+    return solo_image_current(state) ? kLinkRowCount : kNormalLinkRows;
+}
+
+// A call written on a LINKS line is looked up as having an SSID, SSID 0 when
+// none was written: so QX1ABC finds a row for QX1ABC or QX1ABC-0, never one
+// for QX1ABC-3, while a row written without SSID is found by every SSID.
+CallField search_key(const char* text) {
+    CallField key;
+    parse_call(text, key);
+    key[kCallSsidByte] = static_cast<std::uint8_t>(kSsidPresent | (key[kCallSsidByte] & 0x0F));
+    return key;
+}
+
+// The first row that holds the station written at text and, when a route is
+// given, reaches it by that route.
+std::optional<std::size_t> find_row(const CompileState& state, const char* text,
+                                    std::optional<std::uint8_t> route) {
+    const CallField key = search_key(text);
+    for (std::size_t row = 0; row < usable_rows(state); ++row) {
+        const LinkEntry entry = state.current_block.link(row);
+        if (!entry.is_free() && !call_differs(entry.call(), key) &&
+            (!route || entry.route() == *route)) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::size_t> first_free_row(const CompileState& state) {
+    for (std::size_t row = 0; row < usable_rows(state); ++row) {
+        if (state.current_block.link(row).is_free()) {
+            return row;
+        }
+    }
+    return std::nullopt;
+}
+
+// The way to the neighbour: a station of the table if the way names one (even
+// when it also reads as a port number), otherwise a port 0 to 15. A number
+// too large for the port range is never a port, however it would wrap.
+std::optional<std::uint8_t> way_route(const CompileState& state, const char* way) {
+    if (*way != '\0') {
+        if (const std::optional<std::size_t> via = find_row(state, way, std::nullopt)) {
+            return static_cast<std::uint8_t>(kRouteViaRow + *via);
+        }
+    }
+    if (is_digit(*way)) {
+        const std::int64_t port = read_exact_number(way);
+        if (port <= kLastPort) {
+            return static_cast<std::uint8_t>(port);
+        }
+    }
+    return std::nullopt;
+}
+
+// The node must not list itself as a neighbour unless an SSID tells the two apart.
+bool is_own_call_without_ssid(ConfigBlock block, ConstCallFieldRef call) {
+    const CallFieldRef own = block.mycall();
+    return call[kCallSsidByte] == 0 &&
+           std::equal(call.begin(), call.begin() + kCallCharacters, own.begin());
+}
+
+bool is_comment_start(char c) {
+    return c == '*' || c == ';';
+}
+
+// The code of the parameter argument at text: 0 when there is none. An
+// unknown character is reported and also gives 0.
+std::uint8_t link_param_code(CompileState& state, const char* text) {
+    if (*text == '\0' || is_comment_start(*text)) {
+        return 0;
+    }
+    if (const LinkParam* param = find_link_param(*text)) {
+        return param->code;
+    }
+    line_error(state, "unknown link parameter");
+    return 0;
+}
+
+} // namespace
+
+void links_command(CompileState& state, const char* line) {
+    skip_word(line);
+    const std::optional<std::uint8_t> route = way_route(state, line);
+    // The solomaster has no port 0.
+    if (!route || (*route == 0 && solo_image_current(state))) {
+        line_error(state, "can't link");
+        return;
+    }
+    skip_word(line);
+    if (*line == '\0' || is_comment_start(*line)) {
+        syntax_error(state);
+        return;
+    }
+    CallField call;
+    parse_call(line, call);
+    std::optional<std::size_t> row = find_row(state, line, route);
+    if (!row) {
+        row = first_free_row(state);
+    }
+    if (!row) {
+        line_warning(state, "link table full");
+        return;
+    }
+    if (is_own_call_without_ssid(state.current_block, call)) {
+        line_error(state, "can't link without SSID");
+        return;
+    }
+    skip_word(line);
+    // The row is written even after an unknown parameter: later lines may
+    // route via it, and the error keeps the file from being built anyway.
+    const std::uint8_t code = link_param_code(state, line);
+    const LinkEntry entry = state.current_block.link(*row);
+    copy_call(entry.call(), call);
+    entry.set_route(*route);
+    entry.set_link_param(code);
+}
 
 } // namespace rezed

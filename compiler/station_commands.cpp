@@ -1,14 +1,134 @@
 #include "compiler/station_commands.h"
 
+#include "compiler/digit_argument.h"
+#include "compiler/reporters.h"
+#include "compiler/scanning.h"
+
+#include <utility>
+
 namespace rezed {
 
-// The station commands are recognised but do not write yet.
-void solo_command(CompileState&, const char*) {}
-void speed_command(CompileState&, const char*) {}
-void mycall_command(CompileState&, const char*) {}
-void mail_command(CompileState&, const char*) {}
-void sysop_command(CompileState&, const char*) {}
-void io_command(CompileState&, const char*) {}
-void nocompress_command(CompileState&, const char*) {}
+namespace {
+
+constexpr std::int64_t kSysopNumberMax = 65535;
+constexpr std::int64_t kIoBitMax = 15;
+// A channel_ssid byte at or above this holds no user SSID (0xFF unset, 99 taken away).
+constexpr std::uint8_t kNoUserSsid = 16;
+
+// The master's clock is 4, 8, 12 or 16 MHz; the block holds it in steps of 4.
+bool is_master_clock(std::int64_t mhz) {
+    return mhz >= 4 && mhz <= 16 && mhz % 4 == 0;
+}
+
+// An SSID argument of MYCALL: the low four bits of its number, as the node
+// has always taken it, or 0 when it does not begin with a digit.
+std::uint8_t ssid_argument(const char* cursor) {
+    return is_digit(*cursor) ? static_cast<std::uint8_t>(read_number(cursor) & 0x0F) : 0;
+}
+
+// Whether every user SSID that PARMS gave a channel lies in low..high: the
+// node answers only on the SSIDs of its own range.
+bool user_ssids_within(ConfigBlock block, std::uint8_t low, std::uint8_t high) {
+    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+        const std::uint8_t ssid = block.channel_ssid(ch);
+        if (ssid < kNoUserSsid && (ssid < low || ssid > high)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void solo_command(CompileState& state, const char* line) {
+    if (state.command_seen) {
+        line_error(state, "SOLO must be first command in file");
+    }
+    skip_word(line);
+    if (*line != '\0' && *line != '*' && *line != ';') {
+        syntax_error(state);
+    }
+    // Switched even after an error, so that the later lines are still checked
+    // against the solomaster they were written for.
+    state.current_block = config_block_of(state.images->solo);
+}
+
+void speed_command(CompileState& state, const char* line) {
+    skip_word(line);
+    const std::optional<std::int64_t> mhz = digit_argument(state, line);
+    if (!mhz) {
+        return;
+    }
+    if (!is_master_clock(*mhz)) {
+        range_error(state);
+        return;
+    }
+    state.current_block.set_master_speed(static_cast<std::uint8_t>(*mhz / 4));
+}
+
+void mycall_command(CompileState& state, const char* line) {
+    skip_word(line);
+    if (!is_letter(*line) && !is_digit(*line)) {
+        return;
+    }
+    CallField call;
+    parse_call(line, call);
+    // The node's SSIDs are the range below; a suffix on its call means nothing.
+    call[kCallSsidByte] = 0;
+    skip_word(line);
+    std::uint8_t low = ssid_argument(line);
+    skip_word(line);
+    std::uint8_t high = ssid_argument(line);
+    if (low > high) {
+        std::swap(low, high);
+    }
+    const ConfigBlock block = state.current_block;
+    if (!user_ssids_within(block, low, high)) {
+        line_error(state, "port out of ssid range");
+        return;
+    }
+    copy_call(block.mycall(), call);
+    block.set_ssid_low(low);
+    block.set_ssid_high(high);
+}
+
+void mail_command(CompileState& state, const char* line) {
+    skip_word(line);
+    if (*line == '\0') {
+        syntax_error(state);
+        return;
+    }
+    CallField call;
+    parse_call(line, call);
+    copy_call(state.current_block.mail_call(), call);
+}
+
+void sysop_command(CompileState& state, const char* line) {
+    skip_word(line);
+    if (const auto number = digit_argument_in(state, line, 0, kSysopNumberMax)) {
+        state.current_block.set_sysop_number(static_cast<std::uint16_t>(*number));
+    }
+}
+
+void io_command(CompileState& state, const char* line) {
+    skip_word(line);
+    const std::optional<std::int64_t> bit = digit_argument_in(state, line, 0, kIoBitMax);
+    if (!bit) {
+        return;
+    }
+    skip_word(line);
+    const std::optional<std::int64_t> value = digit_argument_in(state, line, 0, 1);
+    if (!value) {
+        return;
+    }
+    const ConfigBlock block = state.current_block;
+    const auto mask = static_cast<std::uint16_t>(1u << *bit);
+    const std::uint16_t bits = block.io_bits();
+    block.set_io_bits(static_cast<std::uint16_t>(*value == 1 ? bits | mask : bits & ~mask));
+}
+
+void nocompress_command(CompileState& state, const char*) {
+    state.current_block.set_compress(0);
+}
 
 } // namespace rezed

@@ -1,0 +1,41 @@
+// The mode letters of a channel and the bit each sets in its channel_flags
+// word. MODE reads them from the parameter file; the list file shows the set
+// bits again as these letters, in the order of this table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace rezed {
+
+struct ModeLetter {
+    char letter;         // lower case
+    std::uint16_t bit;   // in channel_flags, as a word (stored low byte first)
+    const char* refusal; // error when the solomaster is not in use; nullptr: any master
+};
+
+// In the list file's order. Sync, auto sysop and auto CRC exist only in the
+// solomaster's program, so the normal master must never get those bits.
+inline constexpr std::array<ModeLetter, 9> mode_letters = {{
+    {'y', 0x0002, "Auto sysop mode only with solomaster"},
+    {'s', 0x0004, "Sync mode only with solomaster"},
+    {'m', 0x0400, nullptr},
+    {'u', 0x0200, nullptr},
+    {'c', 0x0100, "Auto CRC mode only with solomaster"},
+    {'d', 0x1000, nullptr},
+    {'t', 0x2000, nullptr},
+    {'r', 0x4000, nullptr},
+    {'z', 0x0800, nullptr},
+}};
+
+// The row of a lower-case mode letter, or nullptr when it is none.
+constexpr const ModeLetter* find_mode_letter(char lower_letter) {
+    for (const ModeLetter& row : mode_letters) {
+        if (row.letter == lower_letter) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace rezed
