@@ -1,6 +1,8 @@
 #include "image/list_report.h"
 
 #include "driver/banner.h"
+#include "image/link_params.h"
+#include "image/mode_letters.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -9,25 +11,6 @@
 namespace rezed {
 
 namespace {
-
-// The link-parameter characters of LINKS, by the code the master keeps.
-struct LinkParamRow {
-    std::uint8_t code;
-    char character;
-};
-constexpr LinkParamRow kLinkParams[] = {
-    {0x81, '#'}, {0x01, '$'}, {0x02, '-'}, {0x08, '@'}, {0x04, '!'}, {0x06, '>'}, {0x86, ')'},
-};
-
-// The mode letters in the order the report has always shown them.
-struct ModeLetterRow {
-    std::uint16_t bit;
-    char letter;
-};
-constexpr ModeLetterRow kModeLetters[] = {
-    {0x0002, 'y'}, {0x0004, 's'}, {0x0400, 'm'}, {0x0200, 'u'}, {0x0100, 'c'},
-    {0x1000, 'd'}, {0x2000, 't'}, {0x4000, 'r'}, {0x0800, 'z'},
-};
 
 // A user SSID above 15 (99 after PARMS took it away, 0xFF never set) is none.
 constexpr std::uint8_t kNoUserSsid = 16;
@@ -102,13 +85,8 @@ void append_link(std::string& out, const ConfigBlock& block, const LinkEntry& li
         append_format(out, "via row %d ", static_cast<int>(target));
     }
     if (link.link_param() != 0) {
-        char character = ' ';
-        for (const LinkParamRow& row : kLinkParams) {
-            if (row.code == link.link_param()) {
-                character = row.character;
-            }
-        }
-        out += character;
+        const LinkParam* param = find_link_param_by_code(link.link_param());
+        out += param != nullptr ? param->character : ' ';
     }
 }
 
@@ -131,7 +109,7 @@ void append_channel(std::string& out, const ListSource& source, std::size_t ch) 
     append_format(out, "\n    %3d      %s  %3d", static_cast<int>(ch), ssid, block.channel_txd(ch));
     append_format(out, "%5u00", block.channel_baud(ch));
     const std::uint16_t flags = block.channel_flags(ch);
-    for (const ModeLetterRow& row : kModeLetters) {
+    for (const ModeLetter& row : mode_letters) {
         if ((flags & row.bit) != 0) {
             out += row.letter;
         }
