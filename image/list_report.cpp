@@ -62,10 +62,10 @@ void append_station(std::string& out, const ListSource& source) {
         out += "BBS call undefined\n";
     }
     append_format(out, "Sysop Number: %u\n", block.sysop_number());
-    const std::uint8_t timeout = block.infobox_timeout();
-    out += timeout == 0 ? "No Infobox Timeout" : "Infobox Timeout";
-    if (timeout != 0) {
-        append_format(out, ": %d Minutes", timeout);
+    if (block.infobox_timeout() == 0) {
+        out += "No Infobox Timeout";
+    } else {
+        append_format(out, "Infobox Timeout: %d Minutes", block.infobox_timeout());
     }
 }
 

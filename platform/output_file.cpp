@@ -71,30 +71,37 @@ std::optional<OutputFile> OutputFile::open(const std::string& path) {
     if (!target) {
         return std::nullopt;
     }
-    mode_t mode;
     struct stat status;
-    if (stat(target->c_str(), &status) == 0) {
-        if (!S_ISREG(status.st_mode)) {
-            const int fd = ::open(target->c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-            return fd < 0 ? std::nullopt : std::optional(OutputFile(fd, *target, std::string()));
-        }
-        // The rename would replace a file the operator may not write; a plain
-        // create would have been refused, so this is refused too.
-        if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
-            return std::nullopt;
-        }
-        mode = status.st_mode & kPermissionBits;
-    } else if (errno == ENOENT) {
-        mode = kPlainCreateMode & ~current_umask();
-    } else {
+    if (stat(target->c_str(), &status) != 0) {
+        return errno == ENOENT ? open_beside(*target, kPlainCreateMode & ~current_umask())
+                               : std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return open_in_place(*target);
+    }
+    // The rename would replace a file the operator may not write; a plain
+    // create would have been refused, so this is refused too.
+    if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
         return std::nullopt;
     }
-    std::string temporary = directory_prefix(*target) + ".rezed-XXXXXX";
+    return open_beside(*target, status.st_mode & kPermissionBits);
+}
+
+std::optional<OutputFile> OutputFile::open_in_place(const std::string& target) {
+    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    return OutputFile(fd, target, std::string());
+}
+
+std::optional<OutputFile> OutputFile::open_beside(const std::string& target, mode_t mode) {
+    std::string temporary = directory_prefix(target) + ".rezed-XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }
-    OutputFile file(fd, *target, temporary);
+    OutputFile file(fd, target, temporary);
     // mkstemp creates the file 0600; the operator's file must not end up so.
     if (fchmod(fd, mode) != 0) {
         return std::nullopt;

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <sys/types.h>
 
 namespace rezed {
 
@@ -48,6 +49,10 @@ class OutputFile {
     bool commit();
 
   private:
+    // Writes straight into target, which is no regular file (a device, a pipe).
+    static std::optional<OutputFile> open_in_place(const std::string& target);
+    // Writes a new temporary beside target, with mode, for commit to rename.
+    static std::optional<OutputFile> open_beside(const std::string& target, mode_t mode);
     OutputFile(int fd, std::string target_path, std::string temporary_path);
     // Closes the file and removes the temporary, if there is one.
     void discard();

@@ -39,8 +39,9 @@ std::string render(test::CompileFixture& fixture, ConfigBlock block) {
     return render_list_report(source, kParameterFileLine);
 }
 
-// The configuration of the example report that operators know from the manual.
-TEST(ListReport, RendersTheManualsExampleExactly) {
+// A normal-master node with every part of the report filled: links by port
+// and via another row, two channels with and without a user SSID, one output.
+TEST(ListReport, RendersAFullNormalMasterReportExactly) {
     test::CompileFixture fixture("QX1ABC.PAR"); // mycall QX1ABC, SSIDs 0 to 15
     const ConfigBlock block = fixture.block();
     block.set_master_speed(2);

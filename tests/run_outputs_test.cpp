@@ -166,26 +166,41 @@ void expect_same_binary(const std::optional<std::string>& actual, const std::str
 
 // ---- Golden runs
 
+// Runs the parameter file typed as typed_name and compares standard error and
+// the list file with the golden files of stem.
+void expect_golden_run(const ScratchDir& dir, const std::string& typed_name,
+                       const std::string& stem) {
+    const ProcessResult result = run_in(dir, {typed_name});
+    EXPECT_EQ(after_banner(result), golden(stem + ".err"));
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(masked_list(dir.read_file(stem + ".LST").value_or("")), golden(stem + ".LST"));
+}
+
+// The mode table with the given entries set and all others not set.
+std::array<std::uint8_t, 16> mode_table(std::initializer_list<std::pair<int, std::uint8_t>> set) {
+    std::array<std::uint8_t, 16> table;
+    table.fill(0xFF);
+    for (const auto& [ch, card] : set) {
+        table[ch] = card;
+    }
+    return table;
+}
+
 TEST(RunOutputs, TheExampleNodeGivesItsGoldenOutputs) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("QX1ABC.PAR", read_source_file("examples/QX1ABC.PAR")));
-    const ProcessResult result = run_in(dir, {"QX1ABC.PAR"});
-    EXPECT_EQ(after_banner(result), golden("QX1ABC.err"));
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(masked_list(dir.read_file("QX1ABC.LST").value_or("")), golden("QX1ABC.LST"));
+    expect_golden_run(dir, "QX1ABC.PAR", "QX1ABC");
 
     ConfigBytes b = default_block(NormalImage, 0, std::string_view("QX1ABC\0", 7));
-    b[9] = 9;                           // MYCALL qx1abc 0 9: ssid_high
-    b[10] = 0x04, b[11] = 0xD2;         // SYSOP 1234, high byte first
-    b[16] = 2;                          // SPEED 8
-    put(b, 17, "QX1BBS\x31");           // MAIL qx1bbs-1
-    b[24 + 1] = 5;                      // PARMS s 5 1
-    b[56 + 2] = 0x00, b[57 + 2] = 0x10; // MODE 1 1200 d: flags, low byte first
-    b[88 + 2] = 0x00, b[89 + 2] = 0x0C; // baud 12
-    put(b, 120, "QX1XYZ\x32\x01\x81");  // LINKS 1 qx1xyz-2 #: call, port 1, '#'
-    std::array<std::uint8_t, 16> table;
-    table.fill(0xFF);
-    table[1] = 1; // TERMINAL 1
+    b[9] = 9;                                // MYCALL qx1abc 0 9: ssid_high
+    b[10] = 0x04, b[11] = 0xD2;              // SYSOP 1234, high byte first
+    b[16] = 2;                               // SPEED 8
+    put(b, 17, "QX1BBS\x31");                // MAIL qx1bbs-1
+    b[24 + 1] = 5;                           // PARMS s 5 1
+    b[56 + 2] = 0x00, b[57 + 2] = 0x10;      // MODE 1 1200 d: flags, low byte first
+    b[88 + 2] = 0x00, b[89 + 2] = 0x0C;      // baud 12
+    put(b, 120, "QX1XYZ\x32\x01\x81");       // LINKS 1 qx1xyz-2 #: call, port 1, '#'
+    const auto table = mode_table({{1, 1}}); // TERMINAL 1
     expect_same_binary(dir.read_file("QX1ABC.BIN"), expected_binary(NormalImage, b, table));
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"QX1ABC.BIN", "QX1ABC.LST", "QX1ABC.PAR"}));
 }
@@ -193,10 +208,7 @@ TEST(RunOutputs, TheExampleNodeGivesItsGoldenOutputs) {
 TEST(RunOutputs, ASolomasterNodeWithLinksGivesItsGoldenOutputs) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("SOLO.PAR", golden("SOLO.PAR")));
-    const ProcessResult result = run_in(dir, {"solo.par"});
-    EXPECT_EQ(after_banner(result), golden("SOLO.err"));
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(masked_list(dir.read_file("SOLO.LST").value_or("")), golden("SOLO.LST"));
+    expect_golden_run(dir, "solo.par", "SOLO");
 
     ConfigBytes b = default_block(SoloImage, 1, std::string_view("SOLO  \0", 7));
     put(b, 0, std::string_view("QX3NOD\0", 7));                // MYCALL qx3nod 1 12
@@ -220,10 +232,7 @@ TEST(RunOutputs, ASolomasterNodeWithLinksGivesItsGoldenOutputs) {
     put(b, 120 + 18, "QX3NOD\x32\x0F");                        // LINKS 15 qx3nod-2: port 15,
     b[120 + 26] = 0x00;                                        // no parameter
     put(b, 120 + 27, std::string_view("QX6GHI\0\x02\x08", 9)); // LINKS 2 qx6ghi @
-    std::array<std::uint8_t, 16> table;
-    table.fill(0xFF);
-    table[1] = 1; // TERMINAL 1
-    table[2] = 0; // AX25 2
+    const auto table = mode_table({{1, 1}, {2, 0}});           // TERMINAL 1, AX25 2
     expect_same_binary(dir.read_file("SOLO.BIN"), expected_binary(SoloImage, b, table));
 }
 
