@@ -1,6 +1,5 @@
 #include "image/list_report.h"
 
-#include "driver/banner.h"
 #include "image/link_params.h"
 #include "image/mode_letters.h"
 
