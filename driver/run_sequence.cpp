@@ -2,14 +2,21 @@
 
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
+#include "driver/output_names.h"
 #include "driver/program_check.h"
+#include "image/binary_image.h"
+#include "image/image_checksum.h"
+#include "image/list_file.h"
 #include "image/master_images.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text_reader.h"
+#include "platform/keyboard.h"
+#include "platform/output_file.h"
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 namespace rezed {
@@ -17,6 +24,24 @@ namespace rezed {
 namespace {
 
 constexpr const char* kUsageText = "Usage:\n\tREZED <parameter file> [<binary output file>]\n";
+
+// What --help adds to the usage text for those who meet the program on Linux.
+constexpr const char* kHelpText =
+    "\n"
+    "Compiles the node's parameter file into the binary image of its program\n"
+    "memory and a list file that reports the configuration. The binary file\n"
+    "is named by the second argument, or after the parameter file with\n"
+    "\".BIN\"; the list file after the binary file with \".LST\". Both names\n"
+    "are cut at their first dot.\n"
+    "\n"
+    "\t--help     show this text\n"
+    "\t--version  show the version\n";
+
+// The run's command line once names are upper-cased.
+struct CommandLine {
+    const char* parameter_name;
+    const char* output_name; // nullptr when not given
+};
 
 // Names are upper-cased in place before any use, as the node's operators
 // have always typed them: the default call, the file names and the report
@@ -27,6 +52,75 @@ void upper_case_in_place(char* name) {
             *name = static_cast<char>(*name - 'a' + 'A');
         }
     }
+}
+
+// --help and --version answer on standard output, without the banner, so
+// that they can be read or piped as on any other Linux command.
+std::optional<int> run_information_option(int argc, char** argv) {
+    if (argc < 2) {
+        return std::nullopt;
+    }
+    if (std::strcmp(argv[1], "--help") == 0) {
+        std::printf("%s%s", kUsageText, kHelpText);
+    } else if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("REZED %s\n", kVersionText);
+    } else {
+        return std::nullopt;
+    }
+    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+}
+
+// Asks before the binary output replaces a file; only y or Y goes on.
+bool overwrite_confirmed(Console& console) {
+    console_printf(console, "\nOutput file exists; delete original <Y/N>? ");
+    const int key = read_key_with_echo(console);
+    return key == 'y' || key == 'Y';
+}
+
+// The list file is replaced without a question, so a derived list name that
+// lands on the parameter file or on the binary output would destroy it.
+bool list_file_would_destroy(const OutputTarget& list, const std::string& parameter_path,
+                             const OutputTarget& binary) {
+    return names_same_file(list.path, parameter_path) || names_same_file(list.path, binary.path);
+}
+
+OutputTarget output_target(std::string name) {
+    std::string path = resolve_name_for_create(name);
+    return OutputTarget{std::move(name), std::move(path)};
+}
+
+// Everything after a summary without errors: the checksum, both names, the
+// question, the binary file and the list file.
+int write_outputs(Console& console, const CommandLine& line, const CompileState& state) {
+    MasterImages& images = *state.images;
+    MasterImage& master = image_of(images, state.current_block);
+    compute_image_checksum(master);
+    const OutputTarget binary =
+        output_target(binary_output_name(line.parameter_name, line.output_name));
+    const OutputTarget list = output_target(list_file_name(line.parameter_name, line.output_name));
+    if (list_file_would_destroy(list, resolve_existing_name(line.parameter_name), binary)) {
+        console_printf(console, "\n\aList file would replace an input or output file\n");
+        return kExitFailure;
+    }
+    if (name_is_taken(binary.path) && !overwrite_confirmed(console)) {
+        return kExitFailure;
+    }
+    ignore_file_size_signal();
+    std::optional<OutputFile> file = OutputFile::open(binary.path);
+    if (!file) {
+        console_printf(console, "\n\aCan't open output file\n");
+        return kExitFailure;
+    }
+    console_printf(console, "\nWriting binary file \"%s\"...", binary.name.c_str());
+    if (!write_binary_image(console, *file, master, images.channel_mode_table)) {
+        return kExitFailure;
+    }
+    const ListSource source{state.current_block, images.channel_mode_table,
+                            solo_image_current(state)};
+    if (!write_list_file(console, list, source, line.parameter_name)) {
+        return kExitFailure;
+    }
+    return kExitSuccess;
 }
 
 // The whole run after the banner; the caller flushes the console.
@@ -62,7 +156,7 @@ int run_after_banner(Console& console, int argc, char** argv) {
     if (!print_summary(state)) {
         return kExitFailure;
     }
-    return kExitSuccess;
+    return write_outputs(console, CommandLine{parameter_name, output_name}, state);
 }
 
 } // namespace
@@ -74,6 +168,9 @@ int run_rezed(int argc, char** argv) {
     if (check_program_file(argc > 0 ? argv[0] : nullptr, console.stream) != ProgramCheck::passed) {
         console_flush(console);
         return kExitFailure;
+    }
+    if (const std::optional<int> status = run_information_option(argc, argv)) {
+        return *status;
     }
     print_banner(console);
     const int status = run_after_banner(console, argc, argv);

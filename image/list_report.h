@@ -10,6 +10,9 @@
 
 namespace rezed {
 
+// The program version: the banner shows it and the report's title repeats it.
+inline constexpr const char* kVersionText = "3.3f";
+
 // What the report shows: one configuration block and the mode table beside it.
 struct ListSource {
     ConfigBlock block;

@@ -1,5 +1,6 @@
 // The run of the built program up to the summary: banner, command line,
 // opening the parameter file and the exit status.
+#include "tests/support/expected_banner.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -11,21 +12,7 @@
 namespace rezed {
 namespace {
 
-// The banner as an operator's console shows it in code page 437: an empty
-// line, a double-line frame 77 columns wide around six rows, an empty line.
-std::string expected_banner() {
-    const std::string horizontal(75, '\xCD');
-    auto row = [](const std::string& text) {
-        return "\xBA" + text + std::string(75 - text.size(), ' ') + "\xBA\n";
-    };
-    return "\n"
-           "\xC9" +
-           horizontal + "\xBB\n" +
-           row("            KIVO/Koravel V3.3f  ") + // version left-aligned in six columns
-           row("") + row("") + row("") + row("") + row("") + "\xC8" + horizontal +
-           "\xBC\n"
-           "\n";
-}
+using test::expected_banner;
 
 ProcessResult run_rezed(const ScratchDir& dir, std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), REZED_EXE);

@@ -1,0 +1,66 @@
+// The master's checksum and the layout of the 64 KB program memory.
+#include "image/binary_image.h"
+#include "image/image_checksum.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace rezed {
+namespace {
+
+TEST(ImageChecksum, SumsEveryByteButTheIoWindowTheSlotAndTheResetVector) {
+    auto image = std::make_unique<MasterImage>();
+    image->fill(0);
+    (*image)[0x0000] = 0x12; // first configuration byte: counted
+    (*image)[0x7DFF] = 0x34; // last byte below the I/O window: counted
+    (*image)[0x7E00] = 0xFF; // I/O window: left out
+    (*image)[0x7EFF] = 0xFF; // I/O window: left out
+    (*image)[0x7F00] = 0x01; // first byte above the window: counted
+    (*image)[0x7FFB] = 0x02; // last vector byte before the slot: counted
+    (*image)[0x7FFC] = 0xAA; // old checksum: replaced, not counted
+    (*image)[0x7FFD] = 0xBB;
+    (*image)[0x7FFE] = 0x55; // reset vector: left out
+    (*image)[0x7FFF] = 0x55;
+    compute_image_checksum(*image);
+    EXPECT_EQ((*image)[0x7FFC], 0x00); // 0x12 + 0x34 + 0x01 + 0x02 = 0x0049, high byte first
+    EXPECT_EQ((*image)[0x7FFD], 0x49);
+    EXPECT_EQ((*image)[0x7FFE], 0x55); // the reset vector stays
+}
+
+TEST(ImageChecksum, WrapsModulo65536) {
+    auto image = std::make_unique<MasterImage>();
+    image->fill(0xFF);
+    compute_image_checksum(*image);
+    // 255 x (0x7E00 + 0xFC summed bytes) = 8,289,540 = 126 x 65,536 + 0x7D04.
+    EXPECT_EQ((*image)[0x7FFC], 0x7D);
+    EXPECT_EQ((*image)[0x7FFD], 0x04);
+}
+
+TEST(BinaryImage, LaysOutCardProgramsFillModeTableAndMaster) {
+    auto master = std::make_unique<MasterImage>();
+    for (std::size_t i = 0; i < master->size(); ++i) {
+        (*master)[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8)); // no two pages alike
+    }
+    const ChannelModeTable table = {0xFF, 1,    0,    0xFF, 1, 0xFF, 0xFF, 0xFF,
+                                    0xFF, 0xFF, 0xFF, 0xFF, 0, 0xFF, 0xFF, 1};
+    auto out = std::make_unique<BinaryImage>();
+    out->fill(0x00); // anything the assembly leaves out shows as 0
+    assemble_binary_image(*master, table, *out);
+
+    for (std::size_t i = 0; i < 15168; ++i) { // Ax25CardProgram from 0, complemented
+        ASSERT_EQ((*out)[i], 0xFF ^ Ax25CardProgram[i]) << "offset " << i;
+    }
+    for (std::size_t i = 0; i < 15876; ++i) { // TerminalCardProgram from 0x3B40, complemented
+        ASSERT_EQ((*out)[0x3B40 + i], 0xFF ^ TerminalCardProgram[i]) << "offset " << i;
+    }
+    for (std::size_t i = 0x7944; i < 0x7FF0; ++i) { // fill
+        ASSERT_EQ((*out)[i], 0xFF) << "offset " << i;
+    }
+    EXPECT_TRUE(std::equal(table.begin(), table.end(), out->begin() + 0x7FF0));
+    EXPECT_TRUE(std::equal(master->begin(), master->end(), out->begin() + 0x8000));
+}
+
+} // namespace
+} // namespace rezed

@@ -1,0 +1,138 @@
+// Output files that are written whole or not at all: the temporary beside
+// the target, the permissions, and the targets that are written in place.
+#include "platform/output_file.h"
+
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rezed {
+namespace {
+
+std::span<const std::uint8_t> bytes_of(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+mode_t permissions_of(const std::string& path) {
+    struct stat status {};
+    stat(path.c_str(), &status);
+    return status.st_mode & 07777;
+}
+
+// Sets the umask for one test and puts the old one back.
+class UmaskScope {
+  public:
+    explicit UmaskScope(mode_t mask) : old_(umask(mask)) {}
+    ~UmaskScope() { umask(old_); }
+
+  private:
+    mode_t old_;
+};
+
+bool write_whole(const std::string& path, const std::string& text) {
+    std::optional<OutputFile> file = OutputFile::open(path);
+    return file && file->write(bytes_of(text)) && file->commit();
+}
+
+TEST(OutputFile, NewFileGetsThePlainCreateModeNotTheTemporarys) {
+    ScratchDir dir;
+    const UmaskScope mask(0002);
+    ASSERT_TRUE(write_whole(dir.file("OUT.BIN"), "new"));
+    EXPECT_EQ(dir.read_file("OUT.BIN"), "new");
+    EXPECT_EQ(permissions_of(dir.file("OUT.BIN")), 0664u);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"OUT.BIN"}); // no temporary behind
+}
+
+TEST(OutputFile, ReplacedFileKeepsItsPermissions) {
+    ScratchDir dir;
+    const UmaskScope mask(0002);
+    ASSERT_TRUE(dir.write_file("OUT.BIN", "a much longer old content"));
+    ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 0640), 0);
+    ASSERT_TRUE(write_whole(dir.file("OUT.BIN"), "new"));
+    EXPECT_EQ(dir.read_file("OUT.BIN"), "new");
+    EXPECT_EQ(permissions_of(dir.file("OUT.BIN")), 0640u);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"OUT.BIN"});
+}
+
+TEST(OutputFile, WithoutCommitTheTargetStaysAsItWas) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("OLD.BIN", "old"));
+    for (const char* name : {"OLD.BIN", "NEW.BIN"}) {
+        std::optional<OutputFile> file = OutputFile::open(dir.file(name));
+        ASSERT_TRUE(file) << name;
+        ASSERT_TRUE(file->write(bytes_of("half")));
+    }
+    EXPECT_EQ(dir.read_file("OLD.BIN"), "old");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"OLD.BIN"}); // neither NEW.BIN nor a temporary
+}
+
+TEST(OutputFile, LinkIsFollowedAndStaysALink) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("real"));
+    ASSERT_TRUE(dir.write_file("real/OUT.BIN", "old"));
+    ASSERT_EQ(symlink("real/OUT.BIN", dir.file("OUT.BIN").c_str()), 0);
+    ASSERT_TRUE(write_whole(dir.file("OUT.BIN"), "new"));
+    EXPECT_EQ(dir.read_file("real/OUT.BIN"), "new");
+    struct stat status {};
+    ASSERT_EQ(lstat(dir.file("OUT.BIN").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+}
+
+// A pipe in the scratch directory stands for a device: a broken test then
+// cannot replace anything outside it.
+TEST(OutputFile, WhatIsNoRegularFileIsWrittenInPlace) {
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.file("PIPE.BIN").c_str(), 0666), 0);
+    const int reader = ::open(dir.file("PIPE.BIN").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(write_whole(dir.file("PIPE.BIN"), "through the pipe"));
+    char received[32] = {};
+    EXPECT_EQ(read(reader, received, sizeof received), 16);
+    EXPECT_STREQ(received, "through the pipe");
+    close(reader);
+    struct stat status {};
+    ASSERT_EQ(lstat(dir.file("PIPE.BIN").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode)); // not replaced by a regular file
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"PIPE.BIN"});
+}
+
+TEST(OutputFile, RefusesWhatCannotBeWrittenAndLeavesItAlone) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("DIR.BIN"));
+    ASSERT_EQ(symlink("missing/OUT.BIN", dir.file("DANGLING.BIN").c_str()), 0);
+    EXPECT_FALSE(OutputFile::open(dir.file("DIR.BIN")));
+    EXPECT_FALSE(OutputFile::open(dir.file("DANGLING.BIN")));
+    EXPECT_FALSE(OutputFile::open(dir.file("NO_SUCH_DIR/OUT.BIN")));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"DANGLING.BIN", "DIR.BIN"}));
+}
+
+TEST(OutputFile, RefusesAFileTheUserMayNotWrite) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("OUT.BIN", "old"));
+    ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0); // the directory itself is writable
+    // Root may write any file, so the open is tried as an ordinary user.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(2);
+        }
+        _exit(OutputFile::open(dir.file("OUT.BIN")) ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "opened a read-only file";
+    EXPECT_EQ(dir.read_file("OUT.BIN"), "old");
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"OUT.BIN"});
+}
+
+} // namespace
+} // namespace rezed
