@@ -20,6 +20,12 @@ endif()
 if(REZED_SANITIZE OR REZED_FUZZ)
   add_compile_options(${rezed_sanitizer_flags})
   add_link_options(${rezed_sanitizer_flags})
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # g++ takes the paths that the sanitizers' checks add for paths on which objects of the
+    # standard library stay uninitialised (the std::function inside std::regex among them).
+    # The plain build keeps the warning.
+    add_compile_options(-Wno-maybe-uninitialized)
+  endif()
 endif()
 
 # What the tests of a sanitizer build, and the runs of rezed they start, are told: a report,

@@ -1,9 +1,11 @@
 // Fuzz target for the parameter compiler: any byte string is compiled as a whole parameter file,
 // through the same line reader as a file on disk, once as it stands (the normal master, unless it
-// starts with SOLO) and once behind a SOLO line (the solomaster). The properties are those every
-// parameter file must keep, whatever it holds.
+// starts with SOLO) and once behind a SOLO line (the solomaster), and its list report is rendered
+// into memory. The properties are those every parameter file must keep, whatever it holds.
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
+#include "image/list_file.h"
+#include "image/list_report.h"
 #include "image/master_images.h"
 #include "platform/dos_text_reader.h"
 
@@ -20,6 +22,7 @@ namespace rezed {
 namespace {
 
 constexpr const char* kParameterFileName = "QX1ABC.PAR";
+constexpr LocalTime kReportTime = {1, 1, 2026, 12, 0};
 
 void require(bool holds, const char* property) {
     if (!holds) {
@@ -80,6 +83,19 @@ void check_images(const CompileState& state, const MasterImages& fresh) {
     }
 }
 
+// Whatever the file held, its report is plain ASCII text: every call in it went through
+// parse_call or format_call, which let no control byte or byte from 0x80 up through.
+void check_report(const CompileState& state) {
+    const ListSource source{state.current_block, state.images->channel_mode_table,
+                            solo_image_current(state)};
+    const std::string report =
+        render_list_report(source, list_header_lines(kReportTime, kParameterFileName));
+    require(!report.empty() && report.back() == '\n', "the report ends with its last line");
+    for (const char c : report) {
+        require(c == '\n' || (c >= ' ' && c <= '~'), "the report is printable ASCII");
+    }
+}
+
 void compile_once(std::string_view text) {
     static MasterImages fresh;
     static MasterImages images;
@@ -95,9 +111,7 @@ void compile_once(std::string_view text) {
                 static_cast<std::size_t>(state.error_count + state.warning_count),
             "every diagnostic is counted once as an error or a warning");
     check_images(state, fresh);
-
-    // LIST REPORT: once render_list_report is built, render the report of state.current_block
-    // and images.channel_mode_table here, into memory.
+    check_report(state);
 }
 
 } // namespace
