@@ -27,9 +27,25 @@ const std::array<CommandEntry, kCommandRows> command_table = {{
     {"", invalid_command},
 }};
 
+namespace {
+
+// Every line searches the table, and most rows differ from the word in their first letter, so
+// the comparison stops at the first difference. The keyword's NUL never equals a letter of
+// the word, so a keyword shorter than the word never matches.
+bool keyword_begins_with(const char* keyword, std::string_view word) {
+    for (const char c : word) {
+        if (*keyword++ != c) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 const CommandEntry& select_command(std::string_view word) {
     for (const CommandEntry& row : command_table) {
-        if (std::string_view(row.keyword).starts_with(word) || row.keyword[0] == '\0') {
+        if (row.keyword[0] == '\0' || keyword_begins_with(row.keyword, word)) {
             return row;
         }
     }

@@ -7,16 +7,29 @@
 
 namespace rezed {
 
+// The character tests run for every character of every line, so they are defined here, where
+// every caller can inline them.
+
 // Blanks separate words on a parameter line: TAB, LF, CR and space.
-bool is_blank(char c);
+inline bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 // Decimal digit '0' to '9'.
-bool is_digit(char c);
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
 // ASCII letter 'A' to 'Z' or 'a' to 'z'; bytes from 0x80 up are none.
-bool is_letter(char c);
+inline bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
 // Upper-cases 'a' to 'z' and leaves every other byte alone.
-char to_upper_ascii(char c);
+inline char to_upper_ascii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
 // Lower-cases 'A' to 'Z' and leaves every other byte alone.
-char to_lower_ascii(char c);
+inline char to_lower_ascii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+}
 
 // Moves the cursor to the first character that is not a blank (the NUL included).
 void skip_blanks(const char*& cursor);

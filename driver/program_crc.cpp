@@ -11,49 +11,48 @@ constexpr std::uint16_t kEntryStart = 0xFFFF;
 // The scan reads one byte past the end and folds the end-of-file value as a byte.
 constexpr std::uint8_t kEndOfFileByte = 0xFF;
 
-// The check runs over the whole executable at every start, so it takes eight bytes a step.
+// The check runs over the whole executable at every start, so it takes sixteen bytes a step.
 // Folding is affine over GF(2): every entry is a linear function of its index XOR entry 0. The
-// value after eight folds from 0 is therefore the XOR of one entry per byte position (that
-// byte's effect alone) and the value of eight zero bytes; a running value other than 0 enters
+// value after sixteen folds from 0 is therefore the XOR of one entry per byte position (that
+// byte's effect alone) and the value of sixteen zero bytes; a running value other than 0 enters
 // through the first two bytes, which its high and low byte meet in the fold.
-constexpr std::size_t kSliceBytes = 8;
+constexpr std::size_t kSliceBytes = 16;
 
 struct SliceTables {
     std::array<CrcTable, kSliceBytes> at; // at[k][x]: effect of byte x at position k
     std::uint16_t zeros;                  // value of kSliceBytes zero bytes folded from 0
 };
 
-std::uint16_t fold_slice(const CrcTable& table,
-                         const std::array<std::uint8_t, kSliceBytes>& bytes) {
-    std::uint16_t value = 0;
-    for (const std::uint8_t byte : bytes) {
-        value = crc_fold(table, value, byte);
-    }
-    return value;
+// A byte's effect on the value, carried through the fold of one more byte: the fold without
+// its constant part, entry 0.
+std::uint16_t carry_effect(const CrcTable& table, std::uint16_t effect) {
+    return static_cast<std::uint16_t>((effect << 8) ^ table[effect >> 8] ^ table[0]);
 }
 
 SliceTables build_slice_tables(const CrcTable& table) {
     SliceTables slices{};
-    std::array<std::uint8_t, kSliceBytes> bytes{};
-    slices.zeros = fold_slice(table, bytes);
-    for (std::size_t k = 0; k < kSliceBytes; ++k) {
-        for (unsigned x = 0; x < 256; ++x) {
-            bytes[k] = static_cast<std::uint8_t>(x);
-            slices.at[k][x] = static_cast<std::uint16_t>(fold_slice(table, bytes) ^ slices.zeros);
+    for (unsigned x = 0; x < 256; ++x) {
+        slices.at[kSliceBytes - 1][x] = static_cast<std::uint16_t>(table[x] ^ table[0]);
+        for (std::size_t k = kSliceBytes - 1; k > 0; --k) {
+            slices.at[k - 1][x] = carry_effect(table, slices.at[k][x]);
         }
-        bytes[k] = 0;
+    }
+    for (std::size_t k = 0; k < kSliceBytes; ++k) {
+        slices.zeros = crc_fold(table, slices.zeros, 0);
     }
     return slices;
 }
 
+// The look-ups of bytes 2 onwards do not wait for the value of the step before, so they are
+// combined first and only the first two wait for it.
 std::uint16_t fold_slices(const SliceTables& slices, std::uint16_t value, const std::uint8_t* p) {
-    std::uint16_t next = slices.zeros;
-    next ^= slices.at[0][p[0] ^ (value >> 8)];
-    next ^= slices.at[1][p[1] ^ (value & 0xFF)];
+    unsigned rest = slices.zeros;
+#pragma GCC unroll 16
     for (std::size_t k = 2; k < kSliceBytes; ++k) {
-        next ^= slices.at[k][p[k]];
+        rest ^= slices.at[k][p[k]];
     }
-    return next;
+    return static_cast<std::uint16_t>(
+        (slices.at[0][p[0] ^ (value >> 8)] ^ slices.at[1][p[1] ^ (value & 0xFF)]) ^ rest);
 }
 
 } // namespace
