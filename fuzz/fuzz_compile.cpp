@@ -7,14 +7,12 @@
 #include "image/list_file.h"
 #include "image/list_report.h"
 #include "image/master_images.h"
-#include "platform/dos_text_reader.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <string_view>
 
