@@ -1,6 +1,6 @@
 #include "inspect/call_words.h"
 
-#include "inspect/config_limits.h"
+#include "image/config_limits.h"
 #include "inspect/text_format.h"
 
 namespace rezed {

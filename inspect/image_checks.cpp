@@ -1,8 +1,8 @@
 #include "inspect/image_checks.h"
 
+#include "image/config_limits.h"
 #include "image/image_checksum.h"
 #include "image/link_params.h"
-#include "inspect/config_limits.h"
 #include "inspect/mode_letter_mask.h"
 #include "inspect/text_format.h"
 #include "tools/payload_checks.h"

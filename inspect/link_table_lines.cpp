@@ -1,8 +1,8 @@
 #include "inspect/link_table_lines.h"
 
+#include "image/config_limits.h"
 #include "image/link_params.h"
 #include "inspect/call_words.h"
-#include "inspect/config_limits.h"
 #include "inspect/text_format.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "inspect/parameter_file_writer.h"
 
+#include "image/config_limits.h"
 #include "image/master_images.h"
 #include "inspect/call_words.h"
-#include "inspect/config_limits.h"
 #include "inspect/link_table_lines.h"
 #include "inspect/mode_letter_mask.h"
 #include "inspect/recovered_file_check.h"
@@ -168,7 +168,7 @@ void recover_user_ssids(const ConfigBlock& block, RecoveredParameterFile& out) {
     holder.fill(kChannelCount);
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         const unsigned ssid = block.channel_ssid(ch);
-        if (ssid == kNoUserSsid) {
+        if (ssid == kSsidUnset) {
             continue;
         }
         if (ssid == kSsidTakenAway) {
