@@ -3,6 +3,7 @@
 #include "compiler/digit_argument.h"
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "image/config_limits.h"
 #include "image/mode_letters.h"
 
 #include <algorithm>
@@ -12,15 +13,9 @@ namespace rezed {
 namespace {
 
 constexpr std::int64_t kLastChannel = 15;
-// Baud rates in hundreds: 300 to 115200 baud.
-constexpr std::uint32_t kBaudMin = 3;
-constexpr std::uint32_t kBaudMax = 1152;
-// PARMS s with this in a channel's SSID: the SSID was taken away from it.
-constexpr std::uint8_t kSsidTakenAway = 99;
 // PARMS t and i accept channel 16 before they look at the selector.
 constexpr std::int64_t kParmsChannelLimit = 16;
 constexpr std::int64_t kTxDelayMax = 255;
-constexpr std::int64_t kInfoboxTimeoutMin = 60;
 constexpr std::int64_t kInfoboxTimeoutMax = 255;
 
 bool is_channel(std::int64_t n) {
@@ -40,7 +35,8 @@ std::uint32_t add_baud_digit(std::uint32_t baud, char digit) {
     if (digit == '0') {
         return baud;
     }
-    return std::min(baud * 10 + static_cast<std::uint32_t>(digit - '0'), kBaudMax + 1);
+    return std::min(baud * 10 + static_cast<std::uint32_t>(digit - '0'),
+                    std::uint32_t{kMaxBaud} + 1);
 }
 
 // Reads the mode text up to the end of the line or a comment. Letters that
@@ -83,7 +79,7 @@ void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel)
 }
 
 void set_infobox_timeout(CompileState& state, std::int64_t minutes) {
-    if (minutes != 0 && (minutes < kInfoboxTimeoutMin || minutes > kInfoboxTimeoutMax)) {
+    if (minutes != 0 && (minutes < kMinInfoboxTimeout || minutes > kInfoboxTimeoutMax)) {
         range_error(state);
         return;
     }
@@ -123,7 +119,7 @@ void mode_command(CompileState& state, const char* line) {
     }
     skip_word(line);
     const ModeText mode = scan_mode_text(state, line);
-    if (mode.baud < kBaudMin || mode.baud > kBaudMax) {
+    if (mode.baud < kMinBaud || mode.baud > kMaxBaud) {
         range_error(state);
         return;
     }

@@ -3,6 +3,7 @@
 #include "compiler/command_table.h"
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "image/config_limits.h"
 
 namespace rezed {
 
@@ -30,7 +31,7 @@ std::size_t first_counted_channel(const CompileState& state) {
 
 bool any_user_port(const CompileState& state) {
     for (std::size_t ch = first_counted_channel(state); ch < kChannelCount; ++ch) {
-        if (state.current_block.channel_ssid(ch) < 16) {
+        if (state.current_block.channel_ssid(ch) < kNoUserSsidFrom) {
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "image/config_limits.h"
 #include "image/link_params.h"
 
 #include <algorithm>
@@ -14,8 +15,6 @@ namespace {
 constexpr std::int64_t kLastPort = 15;
 // In the normal master the last row would overlap the master's entry code.
 constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
-// SSID byte of a call read with its SSID: 0x30 + SSID.
-constexpr std::uint8_t kSsidPresent = 0x30;
 
 // The rows that the current master has room for.
 std::size_t usable_rows(const CompileState& state) {
@@ -28,7 +27,7 @@ std::size_t usable_rows(const CompileState& state) {
 CallField search_key(const char* text) {
     CallField key;
     parse_call(text, key);
-    key[kCallSsidByte] = static_cast<std::uint8_t>(kSsidPresent | (key[kCallSsidByte] & 0x0F));
+    key[kCallSsidByte] = static_cast<std::uint8_t>(kSsidByteBase | (key[kCallSsidByte] & 0x0F));
     return key;
 }
 

@@ -3,6 +3,7 @@
 #include "compiler/digit_argument.h"
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "image/config_limits.h"
 
 #include <utility>
 
@@ -12,8 +13,6 @@ namespace {
 
 constexpr std::int64_t kSysopNumberMax = 65535;
 constexpr std::int64_t kIoBitMax = 15;
-// A channel_ssid byte at or above this holds no user SSID (0xFF unset, 99 taken away).
-constexpr std::uint8_t kNoUserSsid = 16;
 
 // The master's clock is 4, 8, 12 or 16 MHz; the block holds it in steps of 4.
 bool is_master_clock(std::int64_t mhz) {
@@ -31,7 +30,7 @@ std::uint8_t ssid_argument(const char* cursor) {
 bool user_ssids_within(ConfigBlock block, std::uint8_t low, std::uint8_t high) {
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         const std::uint8_t ssid = block.channel_ssid(ch);
-        if (ssid < kNoUserSsid && (ssid < low || ssid > high)) {
+        if (ssid < kNoUserSsidFrom && (ssid < low || ssid > high)) {
             return false;
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/dos_text_reader.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
+#include "tools/payload_checks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,22 @@ void upper_case_in_place(char* name) {
     }
 }
 
+// The version, and which node programs this build carries only as stand-ins:
+// images it writes with those are for testing, not for a node.
+std::string version_text() {
+    std::string text = std::string("REZED ") + kVersionText + "\n";
+    std::string stand_ins;
+    for (const PayloadShape& shape : kPayloadShapes) {
+        if (payload_is_stand_in(shape.id)) {
+            stand_ins += (stand_ins.empty() ? "" : ", ") + std::string(shape.name);
+        }
+    }
+    if (!stand_ins.empty()) {
+        text += "Stand-in node programs, images for testing only: " + stand_ins + "\n";
+    }
+    return text;
+}
+
 // --help and --version answer on standard output, without the banner, so
 // that they can be read or piped as on any other Linux command.
 std::optional<int> run_information_option(int argc, char** argv) {
@@ -63,7 +80,7 @@ std::optional<int> run_information_option(int argc, char** argv) {
     if (std::strcmp(argv[1], "--help") == 0) {
         std::printf("%s%s", kUsageText, kHelpText);
     } else if (std::strcmp(argv[1], "--version") == 0) {
-        std::printf("REZED %s\n", kVersionText);
+        std::fputs(version_text().c_str(), stdout);
     } else {
         return std::nullopt;
     }

@@ -1,16 +1,13 @@
 #include "image/config_block.h"
 
-namespace rezed {
+#include "image/config_limits.h"
 
-namespace {
-constexpr std::uint8_t kDefaultTxDelay = 25;
-constexpr std::uint8_t kDefaultSsidHigh = 15;
-} // namespace
+namespace rezed {
 
 void init_config_block(ConfigBlock block, const char* parameter_file_name) {
     parse_call(parameter_file_name, block.mycall());
     block.set_ssid_low(0);
-    block.set_ssid_high(kDefaultSsidHigh);
+    block.set_ssid_high(kMaxSsid);
     block.mail_call()[0] = 0;
     block.set_io_bits(0);
     block.set_infobox_timeout(0);

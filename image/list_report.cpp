@@ -1,5 +1,6 @@
 #include "image/list_report.h"
 
+#include "image/config_limits.h"
 #include "image/link_params.h"
 #include "image/mode_letters.h"
 
@@ -10,9 +11,6 @@
 namespace rezed {
 
 namespace {
-
-// A user SSID above 15 (99 after PARMS took it away, 0xFF never set) is none.
-constexpr std::uint8_t kNoUserSsid = 16;
 
 void append_format(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
@@ -102,7 +100,7 @@ void append_links(std::string& out, const ConfigBlock& block) {
 void append_channel(std::string& out, const ListSource& source, std::size_t ch) {
     const ConfigBlock& block = source.block;
     char ssid[4] = "--";
-    if (block.channel_ssid(ch) < kNoUserSsid) {
+    if (block.channel_ssid(ch) < kNoUserSsidFrom) {
         std::snprintf(ssid, sizeof ssid, "%2d", block.channel_ssid(ch));
     }
     append_format(out, "\n    %3d      %s  %3d", static_cast<int>(ch), ssid, block.channel_txd(ch));

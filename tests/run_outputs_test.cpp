@@ -535,7 +535,10 @@ TEST(RunOutputs, HelpAndVersionAnswerOnStandardOutput) {
     const ProcessResult version = run_in(dir, {"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.stderr_text, "");
-    EXPECT_EQ(version.stdout_text, "REZED 3.3f\n");
+    // The tests' build carries the shipped stand-ins, and --version says so.
+    EXPECT_EQ(version.stdout_text, "REZED 3.3f\n"
+                                   "Stand-in node programs, images for testing only: SoloImage, "
+                                   "NormalImage, Ax25CardProgram, TerminalCardProgram\n");
     EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 

@@ -1,0 +1,43 @@
+// Recovers the node programs from an image, as the files the build's payload
+// option reads, so that an EPROM dump of a working node can give REZED its
+// real programs.
+#pragma once
+
+#include "image/payload_set.h"
+#include "inspect/binary_image_file.h"
+#include "inspect/image_checks.h"
+#include "inspect/master_identification.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rezed {
+
+struct ExtractedProgram {
+    PayloadId id;
+    std::vector<std::uint8_t> bytes; // as supplied to the build
+};
+
+struct ExtractionPlan {
+    std::vector<ExtractedProgram> programs; // what to write
+    std::vector<std::string> skipped;       // programs left out, and why
+    std::vector<std::string> refusals;      // why nothing may be written; empty when it may
+};
+
+// The programs of image, checked as the build would check them: the card
+// programs un-complemented, the master with its configuration block erased
+// again. Stand-in programs are left out; an image of stand-ins only is refused,
+// and so is one whose program regions fail their checks.
+ExtractionPlan plan_extraction(const BinaryImage& image, const MasterIdentity& master,
+                               const std::vector<CheckFinding>& findings);
+
+// The file name the payload option reads for this program, e.g. "SoloImage.bin".
+std::string payload_file_name(PayloadId id);
+
+// Writes the plan's programs into directory (made when missing), never over an
+// existing file; appends one line per file or fault to report. True when all were written.
+bool write_extracted_programs(const ExtractionPlan& plan, const std::string& directory,
+                              std::string& report);
+
+} // namespace rezed

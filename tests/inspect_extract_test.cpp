@@ -1,0 +1,272 @@
+// rezed-inspect --extract: the node programs an image was made with come back
+// as the payload files of the build, byte for byte; stand-ins and damaged
+// images give nothing.
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
+#include "tools/payload_checks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace rezed {
+namespace {
+
+constexpr std::size_t kMaster = 0x8000;
+constexpr std::size_t kChecksumSlot = 0x7FFC; // in a master image, two bytes
+constexpr std::size_t kTerminalAt = 0x3B40;
+
+std::string shipped(PayloadId id) {
+    const std::string path = std::string(REZED_SOURCE_DIR) + "/payload/" +
+                             std::string(payload_shape(id).name) + std::string(kPayloadFileSuffix);
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::string bytes;
+    if (file != nullptr) {
+        for (int c; (c = std::fgetc(file)) != EOF;) {
+            bytes += static_cast<char>(c);
+        }
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+std::uint8_t at(const std::string& bytes, std::size_t offset) {
+    return static_cast<std::uint8_t>(bytes[offset]);
+}
+
+// A stand-in with its marker overwritten, so that nothing tells it from a real
+// program; a card program gets its record sums made right again.
+std::string look_real(PayloadId id) {
+    std::string bytes = shipped(id);
+    const std::size_t marker = bytes.find(kStandInMarker);
+    EXPECT_NE(marker, std::string::npos);
+    bytes.replace(
+        marker, kStandInMarker.size(),
+        std::string("A PROGRAM MADE TO LOOK REAL FOR TESTS").substr(0, kStandInMarker.size()));
+    if (payload_shape(id).kind == PayloadKind::card_program) {
+        for (std::size_t record = 0;;) {
+            const std::size_t length = (at(bytes, record) << 8) | at(bytes, record + 1);
+            if (length == 0) {
+                break;
+            }
+            unsigned sum = 0;
+            for (std::size_t i = 0; i < length; ++i) {
+                sum += at(bytes, record + 4 + i);
+            }
+            bytes[record + 4 + length] = static_cast<char>((sum >> 8) & 0xFF);
+            bytes[record + 5 + length] = static_cast<char>(sum & 0xFF);
+            record += length + 6;
+        }
+    }
+    return bytes;
+}
+
+std::string complemented(const std::string& bytes) {
+    std::string out = bytes;
+    for (char& c : out) {
+        c = static_cast<char>(~c);
+    }
+    return out;
+}
+
+void store_checksum(std::string& image) {
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < kChecksumSlot; ++i) {
+        if (i < 0x7E00 || i >= 0x7F00) {
+            sum += at(image, kMaster + i);
+        }
+    }
+    image[kMaster + kChecksumSlot] = static_cast<char>((sum >> 8) & 0xFF);
+    image[kMaster + kChecksumSlot + 1] = static_cast<char>(sum & 0xFF);
+}
+
+struct ProgramSet {
+    std::string ax25;
+    std::string terminal;
+    std::string master;
+};
+
+// The image the compiler would have written from text with these programs:
+// the compiled configuration block (all the compiler writes in the master)
+// placed into the set's master, the set's card programs in the lower half.
+std::string image_made_with(const ScratchDir& dir, const std::string& text, bool solo,
+                            const ProgramSet& set) {
+    EXPECT_TRUE(dir.write_file("NODE.PAR", text));
+    const ProcessResult run = run_process({REZED_EXE, "NODE.PAR"}, {.working_dir = dir.path()});
+    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
+    std::string image = dir.read_file("NODE.BIN").value_or("");
+    EXPECT_EQ(image.size(), 65536u);
+    image.replace(0, set.ax25.size(), complemented(set.ax25));
+    image.replace(kTerminalAt, set.terminal.size(), complemented(set.terminal));
+    const std::size_t compiled = solo ? 300 : 296; // the NormalImage's entry code follows at 296
+    image.replace(kMaster + compiled, set.master.size() - compiled, set.master.substr(compiled));
+    store_checksum(image);
+    return image;
+}
+
+std::string file_in(const ScratchDir& dir, const std::string& name) {
+    return dir.read_file(name).value_or("<missing>");
+}
+
+std::string outside_checksum_slot(std::string master) {
+    return master.erase(kChecksumSlot, 2);
+}
+
+constexpr const char* kNormalText = "MYCALL qx1abc 0 9\nSPEED 8\nMODE 1 1200 d\nPARMS s 5 1\n"
+                                    "TERMINAL 1\nLINKS 1 qx1xyz-2 #\nEND\n";
+constexpr const char* kSoloText = "SOLO\nSPEED 16\nMODE 1 9600 sy\nAX25 1\nMAIL qx1bbs\n"
+                                  "LINKS 1 qx1xyz\nEND\n";
+
+TEST(InspectExtract, GivesBackTheProgramsTheImageWasMadeWith) {
+    const struct {
+        const char* text;
+        bool solo;
+        PayloadId master;
+    } cases[] = {
+        {kNormalText, false, PayloadId::normal_image},
+        {kSoloText, true, PayloadId::solo_image},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.solo ? "SoloImage" : "NormalImage");
+        ScratchDir dir;
+        const ProgramSet set = {look_real(PayloadId::ax25_card_program),
+                                look_real(PayloadId::terminal_card_program), look_real(c.master)};
+        ASSERT_TRUE(dir.write_file("NODE.BIN", image_made_with(dir, c.text, c.solo, set)));
+        const ProcessResult result = run_process(
+            {REZED_INSPECT_EXE, "--extract", "programs", "NODE.BIN"}, {.working_dir = dir.path()});
+        EXPECT_EQ(result.exit_status, 0) << result.stdout_text;
+        const std::string master_name =
+            std::string(payload_shape(c.master).name) + std::string(kPayloadFileSuffix);
+        EXPECT_EQ(result.stdout_text,
+                  "wrote programs/Ax25CardProgram.bin (15168 bytes)\n"
+                  "wrote programs/TerminalCardProgram.bin (15876 bytes)\n"
+                  "wrote programs/" +
+                      master_name +
+                      " (32768 bytes)\n"
+                      "Build with -DREZED_PAYLOAD_DIR=programs to carry these programs\n");
+
+        EXPECT_TRUE(file_in(dir, "programs/Ax25CardProgram.bin") == set.ax25);
+        EXPECT_TRUE(file_in(dir, "programs/TerminalCardProgram.bin") == set.terminal);
+        const std::string master = file_in(dir, "programs/" + master_name);
+        ASSERT_EQ(master.size(), set.master.size());
+        EXPECT_TRUE(outside_checksum_slot(master) == outside_checksum_slot(set.master));
+        // The build takes what was extracted.
+        const std::pair<PayloadId, std::string> extracted[] = {
+            {PayloadId::ax25_card_program, file_in(dir, "programs/Ax25CardProgram.bin")},
+            {PayloadId::terminal_card_program, file_in(dir, "programs/TerminalCardProgram.bin")},
+            {c.master, master},
+        };
+        for (const auto& [id, bytes] : extracted) {
+            const std::vector<std::uint8_t> program(bytes.begin(), bytes.end());
+            EXPECT_TRUE(check_payload(payload_shape(id), program).empty())
+                << payload_shape(id).name;
+        }
+    }
+}
+
+TEST(InspectExtract, AnImageOfOtherProgramsIsStillReportedAndRecovered) {
+    ScratchDir dir;
+    const ProgramSet set = {look_real(PayloadId::ax25_card_program),
+                            look_real(PayloadId::terminal_card_program),
+                            look_real(PayloadId::normal_image)};
+    ASSERT_TRUE(dir.write_file("NODE.BIN", image_made_with(dir, kNormalText, false, set)));
+
+    const ProcessResult report = run_process({REZED_INSPECT_EXE, dir.file("NODE.BIN")});
+    EXPECT_EQ(report.exit_status, 1);
+    for (const char* line : {
+             "Mycall: QX1ABC  SSIDs: 0-9\n",
+             "    FAILED master program at 0x8000-0xFFFF: expected the built-in SoloImage or "
+             "NormalImage, found unknown master program, with the configuration area of the "
+             "NormalImage\n",
+             "    note   Ax25CardProgram: expected the built-in Ax25CardProgram, found another "
+             "program\n",
+             "    note   TerminalCardProgram: expected the built-in TerminalCardProgram, found "
+             "another program\n",
+             "1 check(s) failed\n",
+         }) {
+        EXPECT_NE(report.stdout_text.find(line), std::string::npos) << line;
+    }
+
+    // The lines are right; only this build cannot give the same image from them.
+    const ProcessResult recovered = run_process({REZED_INSPECT_EXE, "--par", dir.file("NODE.BIN")});
+    EXPECT_EQ(recovered.exit_status, 1);
+    EXPECT_EQ(
+        recovered.stdout_text,
+        "* Recovered by rezed-inspect from " + dir.file("NODE.BIN") +
+            "\n"
+            "* Master program: unknown, with the configuration area of the NormalImage\n"
+            "* Image check failed: master program at 0x8000-0xFFFF: expected the built-in "
+            "SoloImage or NormalImage, found unknown master program, with the configuration "
+            "area of the NormalImage\n"
+            "* Ax25CardProgram: another program; compiling gives the built-in Ax25CardProgram\n"
+            "* TerminalCardProgram: another program; compiling gives the built-in "
+            "TerminalCardProgram\n"
+            // The marker stood 16 bytes into the data of the first record, behind its 4-byte head.
+            "* Not the same image: compiled by this build, the lines give another "
+            "Ax25CardProgram (byte 0x0014)\n"
+            "SPEED 8\n"
+            "MYCALL QX1ABC 0 9\n"
+            "MODE 1 1200 d\n"
+            "PARMS s 5 1\n"
+            "TERMINAL 1\n"
+            "LINKS 1 QX1XYZ-2 #\n"
+            "END\n");
+}
+
+TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
+    ScratchDir dir;
+    const ProgramSet partly = {look_real(PayloadId::ax25_card_program),
+                               look_real(PayloadId::terminal_card_program),
+                               shipped(PayloadId::normal_image)};
+    ASSERT_TRUE(dir.write_file("PART.BIN", image_made_with(dir, kNormalText, false, partly)));
+    const ProcessResult part = run_process({REZED_INSPECT_EXE, "--extract", "part", "PART.BIN"},
+                                           {.working_dir = dir.path()});
+    EXPECT_EQ(part.exit_status, 0);
+    EXPECT_EQ(part.stdout_text, "NormalImage is a stand-in program: not extracted\n"
+                                "wrote part/Ax25CardProgram.bin (15168 bytes)\n"
+                                "wrote part/TerminalCardProgram.bin (15876 bytes)\n"
+                                "Build with -DREZED_PAYLOAD_DIR=part to carry these programs\n");
+
+    // NODE.BIN as compiled: the stand-ins this build carries.
+    const ProcessResult refused = run_process({REZED_INSPECT_EXE, "--extract", "none", "NODE.BIN"},
+                                              {.working_dir = dir.path()});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.stdout_text, "No programs extracted from NODE.BIN:\n"
+                                   "    the image holds only stand-in programs\n");
+    EXPECT_FALSE(dir.read_file("none/NormalImage.bin").has_value());
+}
+
+TEST(InspectExtract, WritesNothingFromADamagedImageOrOverAnExistingFile) {
+    ScratchDir dir;
+    const ProgramSet set = {look_real(PayloadId::ax25_card_program),
+                            look_real(PayloadId::terminal_card_program),
+                            look_real(PayloadId::normal_image)};
+    std::string image = image_made_with(dir, kNormalText, false, set);
+    std::string damaged = image;
+    damaged[kTerminalAt + 0x100] = static_cast<char>(damaged[kTerminalAt + 0x100] ^ 0x10);
+    ASSERT_TRUE(dir.write_file("DAMAGED.BIN", damaged));
+    const ProcessResult result = run_process({REZED_INSPECT_EXE, "--extract", "out", "DAMAGED.BIN"},
+                                             {.working_dir = dir.path()});
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.stdout_text.rfind("No programs extracted from DAMAGED.BIN:\n"
+                                       "    TerminalCardProgram at 0x3B40-0x7943: expected",
+                                       0),
+              0u)
+        << result.stdout_text;
+    EXPECT_FALSE(dir.read_file("out/Ax25CardProgram.bin").has_value());
+
+    ASSERT_TRUE(dir.write_file("SOUND.BIN", image));
+    ASSERT_TRUE(dir.make_dir("out"));
+    ASSERT_TRUE(dir.write_file("out/NormalImage.bin", "kept"));
+    const ProcessResult blocked = run_process({REZED_INSPECT_EXE, "--extract", "out", "SOUND.BIN"},
+                                              {.working_dir = dir.path()});
+    EXPECT_EQ(blocked.exit_status, 1);
+    EXPECT_EQ(blocked.stdout_text, "out/NormalImage.bin exists already: not overwritten\n");
+    EXPECT_EQ(file_in(dir, "out/NormalImage.bin"), "kept");
+    EXPECT_FALSE(dir.read_file("out/Ax25CardProgram.bin").has_value());
+}
+
+} // namespace
+} // namespace rezed
