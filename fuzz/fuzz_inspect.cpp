@@ -1,0 +1,83 @@
+// Fuzz target for reading images back: any byte string is compiled as a parameter file, and when
+// it compiles without an error, the image that rezed would write is read back by the inspector's
+// checks and parameter-file recovery. An image the compiler wrote must pass every check, and
+// the parameter file recovered from it must give the same image again.
+#include "compiler/compile_state.h"
+#include "compiler/line_compiler.h"
+#include "image/binary_image.h"
+#include "image/image_checksum.h"
+#include "image/master_images.h"
+#include "inspect/binary_image_file.h"
+#include "inspect/image_checks.h"
+#include "inspect/master_identification.h"
+#include "inspect/parameter_file_writer.h"
+#include "inspect/program_extraction.h"
+#include "inspect/recovered_file_check.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace rezed {
+namespace {
+
+void require(bool holds, const char* property, const std::string& detail = "") {
+    if (!holds) {
+        std::fprintf(stderr, "property broken: %s %s\n", property, detail.c_str());
+        std::abort();
+    }
+}
+
+// The image a run would write for text, or nothing when text has an error.
+std::unique_ptr<BinaryImage> compiled_image(const std::string& text) {
+    static MasterImages images;
+    static std::FILE* diagnostics = std::fopen("/dev/null", "w");
+    CompileState state(images, init_master_images(images, "NODE.PAR"), diagnostics);
+    compile_text(state, text);
+    if (state.error_count != 0) {
+        return nullptr;
+    }
+    MasterImage& master = image_of(images, state.current_block);
+    compute_image_checksum(master);
+    auto image = std::make_unique<BinaryImage>();
+    assemble_binary_image(master, images.channel_mode_table, *image);
+    return image;
+}
+
+void read_back(const BinaryImage& image) {
+    const MasterIdentity master = identify_master(master_of(image));
+    require(master.built_in != MasterVariant::unknown, "the master is one this build carries");
+    const std::vector<CheckFinding> findings = check_image(image, master);
+    for (const CheckFinding& f : findings) {
+        require(f.status != CheckStatus::failed, "a compiled image passes every check",
+                f.region + ": expected " + f.expected + ", found " + f.found);
+    }
+    plan_extraction(image, master, findings);
+
+    BlockCopy block(image);
+    const ChannelModeTable table = channel_mode_table_of(image);
+    const RecoveredParameterFile recovered = recover_parameter_file(
+        ListSource{block.view(), table, master.layout == MasterVariant::solo});
+    render_parameter_file(recovered, {});
+    std::string reasons;
+    for (const std::string& reason : recovered.unreproducible) {
+        reasons += reason + "; ";
+    }
+    require(recovered.unreproducible.empty(), "a compiled configuration can be recovered", reasons);
+    const std::string difference = compare_recovered_image(recovered, image);
+    require(difference.empty(), "the recovered file gives the image again", difference);
+}
+
+} // namespace
+} // namespace rezed
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    if (const auto image = rezed::compiled_image(text)) {
+        rezed::read_back(*image);
+    }
+    return 0;
+}
