@@ -88,7 +88,7 @@ struct LinkPlan {
 
 // Why no LINKS line enters this row at index row after the rows before it; "" when one does.
 std::string link_row_fault(const std::vector<LinkPlan>& plans, std::size_t row, bool solo,
-                           ConstCallFieldRef mycall) {
+                           ConstCallFieldRef node_call) {
     const LinkPlan& plan = plans[row];
     if (!call_word(plan.call)) {
         return format_text("link row %zu: call %s that no LINKS line stores", row,
@@ -105,7 +105,7 @@ std::string link_row_fault(const std::vector<LinkPlan>& plans, std::size_t row, 
         return format_text("link row %zu: link_param 0x%02X that no character gives", row,
                            plan.link_param);
     }
-    if (plan.call[kCallSsidByte] == 0 && same_call_characters(plan.call, mycall)) {
+    if (plan.call[kCallSsidByte] == 0 && same_call_characters(plan.call, node_call)) {
         return format_text("link row %zu: the node's own call without SSID, which LINKS refuses",
                            row);
     }
@@ -186,12 +186,13 @@ std::vector<LinkPlan> used_link_rows(const ConfigBlock& block, bool solo,
 
 } // namespace
 
-void recover_link_lines(const ConfigBlock& block, bool solo, RecoveredParameterFile& out) {
+void recover_link_lines(const ConfigBlock& block, bool solo, ConstCallFieldRef node_call,
+                        RecoveredParameterFile& out) {
     const std::vector<LinkPlan> plans = used_link_rows(block, solo, out);
     std::vector<LinkRowModel> rows;
     std::vector<std::size_t> bare_later;
     for (std::size_t row = 0; row < plans.size(); ++row) {
-        const std::string fault = link_row_fault(plans, row, solo, block.mycall());
+        const std::string fault = link_row_fault(plans, row, solo, node_call);
         if (!fault.empty()) {
             cannot(out, fault);
             return;
@@ -210,6 +211,17 @@ void recover_link_lines(const ConfigBlock& block, bool solo, RecoveredParameterF
             return;
         }
     }
+}
+
+bool links_hold_own_call(const ConfigBlock& block) {
+    for (std::size_t row = 0; row < kLinkRowCount; ++row) {
+        const LinkEntry entry = block.link(row);
+        if (!entry.is_free() && entry.call()[kCallSsidByte] == 0 &&
+            same_call_characters(entry.call(), block.mycall())) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace rezed

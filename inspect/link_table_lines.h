@@ -8,7 +8,13 @@
 namespace rezed {
 
 // Appends to out the LINKS lines that give the link table of block, or the
-// reason why no line gives some row.
-void recover_link_lines(const ConfigBlock& block, bool solo, RecoveredParameterFile& out);
+// reason why no line gives some row; node_call is the node's call where the
+// lines stand, which LINKS refuses as a neighbour without SSID.
+void recover_link_lines(const ConfigBlock& block, bool solo, ConstCallFieldRef node_call,
+                        RecoveredParameterFile& out);
+
+// Whether a row of block's link table holds the node's own call without SSID,
+// which only LINKS lines before the MYCALL line can have entered.
+bool links_hold_own_call(const ConfigBlock& block);
 
 } // namespace rezed

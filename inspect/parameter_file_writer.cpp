@@ -226,6 +226,25 @@ void recover_card_choices(const ChannelModeTable& table, RecoveredParameterFile&
     }
 }
 
+// LINKS refuses the node's own call without SSID, measured against the call in force at its
+// line. A table that holds the node's call was therefore entered before the MYCALL line, while
+// the node's call was still the one of the file's name; its lines go there.
+void recover_links(const ConfigBlock& block, bool solo, std::size_t mycall_line,
+                   RecoveredParameterFile& out) {
+    if (!out.file_name.empty() || !links_hold_own_call(block)) {
+        recover_link_lines(block, solo, block.mycall(), out);
+        return;
+    }
+    CallField name_call;
+    parse_call(kAnyParameterFileName, name_call);
+    RecoveredParameterFile links;
+    recover_link_lines(block, solo, name_call, links);
+    const auto at = out.lines.begin() + static_cast<std::ptrdiff_t>(mycall_line);
+    out.lines.insert(at, links.lines.begin(), links.lines.end());
+    out.unreproducible.insert(out.unreproducible.end(), links.unreproducible.begin(),
+                              links.unreproducible.end());
+}
+
 } // namespace
 
 RecoveredParameterFile recover_parameter_file(const ListSource& source) {
@@ -235,6 +254,7 @@ RecoveredParameterFile recover_parameter_file(const ListSource& source) {
         add_line(out, "SOLO");
     }
     recover_speed(block, out);
+    const std::size_t mycall_line = out.lines.size();
     recover_mycall(block, out);
     recover_mail(block, out);
     recover_sysop_and_io(block, out);
@@ -244,7 +264,7 @@ RecoveredParameterFile recover_parameter_file(const ListSource& source) {
     recover_user_ssids(block, out);
     recover_infobox(block, out);
     recover_card_choices(source.channel_mode_table, out);
-    recover_link_lines(block, source.solo, out);
+    recover_links(block, source.solo, mycall_line, out);
     add_line(out, "END");
     if (out.unreproducible.empty()) {
         std::string difference = compare_recovered_configuration(out, source);

@@ -9,6 +9,9 @@
 
 namespace rezed {
 
+// The name a recovered file is compiled under when its file_name is empty.
+inline constexpr const char* kAnyParameterFileName = "NODE.PAR";
+
 struct RecoveredParameterFile {
     // The command lines, SOLO first (when the solomaster is in use) and END last.
     std::vector<std::string> lines;

@@ -18,9 +18,6 @@ namespace rezed {
 
 namespace {
 
-// The node call of a file with a MYCALL line does not come from its name.
-constexpr const char* kAnyFileName = "NODE.PAR";
-
 struct BlockField {
     std::size_t offset;
     const char* name;
@@ -99,7 +96,8 @@ std::unique_ptr<MemoryCompile> compile_in_memory(const RecoveredParameterFile& r
     for (const std::string& line : recovered.lines) {
         text += line + "\n";
     }
-    const std::string name = recovered.file_name.empty() ? kAnyFileName : recovered.file_name;
+    const std::string name =
+        recovered.file_name.empty() ? kAnyParameterFileName : recovered.file_name;
     auto run = std::make_unique<MemoryCompile>();
     char* buffer = nullptr;
     std::size_t length = 0;

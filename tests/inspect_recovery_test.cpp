@@ -178,10 +178,15 @@ TEST(ParameterFileRecovery, ReportsWhatNoParameterFileGives) {
         {"a link parameter code of no character", kLinked,
          [](CompileFixture& f) { f.block().link(1).set_link_param(0x03); },
          "link row 1: link_param 0x03"},
-        {"the node's own call without SSID",
-         "MYCALL qx1abc\nSPEED 8\nMODE 1 1200\n"
+        // Behind a MYCALL line the row could come from a LINKS line before it; a call with SSID
+        // can only come from the file's name (QX1ABC-3.PAR), and is the node's from the first line.
+        {"the node's own call without SSID, the node's call from the file name",
+         "SPEED 8\nMODE 1 1200\n"
          "LINKS 1 qx1abc-1\nEND\n",
-         [](CompileFixture& f) { f.block().link(0).call()[kCallSsidByte] = 0; },
+         [](CompileFixture& f) {
+             f.block().link(0).call()[kCallSsidByte] = 0;
+             f.block().mycall()[kCallSsidByte] = 0x33;
+         },
          "link row 0: the node's own call"},
         {"link row 19 of the NormalImage", kLinked,
          [](CompileFixture& f) {

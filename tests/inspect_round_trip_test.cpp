@@ -110,6 +110,8 @@ std::vector<ParameterFile> command_form_files() {
         {"LINKS call of blanks with SSID, and via it", "LINKS 1 -5\nLINKS -5 qx2abc\n"},
         {"LINKS to the node's own call with SSIDs",
          "MYCALL qx3nod\nLINKS 1 qx3nod-1\nLINKS 2 qx3nod-0\n"},
+        {"LINKS to a neighbour whose call the node takes later",
+         "LINKS 1 qx3nod\nLINKS qx3nod qx2def\nMYCALL qx3nod\n"},
         {"LINKS on port 0", "LINKS 0 qx2def\n"},
         {"LINKS table full with the NormalImage", full_normal_table.c_str()},
         {"LINKS table full with the SoloImage", full_solo_table.c_str(), true},
