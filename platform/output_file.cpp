@@ -1,8 +1,10 @@
 #include "platform/output_file.h"
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,6 +57,42 @@ void sync_directory_of(const std::string& path) {
     }
 }
 
+// An operator who interrupts the run while a file is written must not find a
+// stray temporary beside the target: the handler removes the one being written
+// (unlink is safe in a handler) and then ends the process as the signal would.
+constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+char pending_temporary[4096];
+
+extern "C" void remove_temporary_and_reraise(int signal_number) {
+    if (pending_temporary[0] != '\0') {
+        unlink(pending_temporary);
+    }
+    // Installed with SA_RESETHAND, so this ends the process as the signal would.
+    raise(signal_number);
+}
+
+// Makes path (shorter than pending_temporary) the temporary that an ending
+// signal removes.
+void guard_temporary(const std::string& path) {
+    std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+    struct sigaction removing {};
+    removing.sa_handler = remove_temporary_and_reraise;
+    removing.sa_flags = SA_RESETHAND;
+    sigemptyset(&removing.sa_mask);
+    for (const int signal_number : kEndingSignals) {
+        struct sigaction previous {};
+        sigaction(signal_number, nullptr, &previous);
+        if (previous.sa_handler != SIG_IGN) {
+            sigaction(signal_number, &removing, nullptr);
+        }
+    }
+}
+
+// The temporary is gone or renamed: an ending signal has nothing to remove.
+void release_temporary() {
+    pending_temporary[0] = '\0';
+}
+
 } // namespace
 
 bool name_is_taken(const std::string& path) {
@@ -97,7 +135,22 @@ std::optional<OutputFile> OutputFile::open_in_place(const std::string& target) {
 
 std::optional<OutputFile> OutputFile::open_beside(const std::string& target, mode_t mode) {
     std::string temporary = directory_prefix(target) + ".rezed-XXXXXX";
+    if (temporary.size() >= sizeof pending_temporary) {
+        return std::nullopt;
+    }
+    // No ending signal may come between the create and the guard.
+    sigset_t ending;
+    sigset_t previous_mask;
+    sigemptyset(&ending);
+    for (const int signal_number : kEndingSignals) {
+        sigaddset(&ending, signal_number);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &previous_mask);
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd >= 0) {
+        guard_temporary(temporary);
+    }
+    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -131,6 +184,7 @@ void OutputFile::discard() {
     if (!temporary_path_.empty()) {
         unlink(temporary_path_.c_str());
         temporary_path_.clear();
+        release_temporary();
     }
 }
 
@@ -167,6 +221,7 @@ bool OutputFile::commit() {
         return false;
     }
     temporary_path_.clear();
+    release_temporary();
     sync_directory_of(target_path_);
     return true;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
@@ -70,6 +71,27 @@ TEST(OutputFile, WithoutCommitTheTargetStaysAsItWas) {
     }
     EXPECT_EQ(dir.read_file("OLD.BIN"), "old");
     EXPECT_EQ(dir.list(), std::vector<std::string>{"OLD.BIN"}); // neither NEW.BIN nor a temporary
+}
+
+TEST(OutputFile, InterruptedWriteLeavesNoTemporaryBehind) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
+    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::optional<OutputFile> file = OutputFile::open(dir.file("NODE.BIN"));
+            if (file && file->write(bytes_of("half"))) {
+                raise(signal_number); // the operator interrupts the run mid-file
+            }
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.BIN"}) << signal_number;
+        EXPECT_EQ(dir.read_file("NODE.BIN"), "old");
+    }
 }
 
 TEST(OutputFile, LinkIsFollowedAndStaysALink) {
