@@ -50,6 +50,16 @@ std::optional<std::vector<std::uint8_t>> read_file_image(std::FILE* file) {
     return image;
 }
 
+std::optional<std::vector<std::uint8_t>> read_whole_file(const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::vector<std::uint8_t>> image = read_file_image(file);
+    std::fclose(file);
+    return image;
+}
+
 std::optional<FileView> FileView::of(std::FILE* file) {
     const std::optional<RegularFileSpan> known = regular_file_span(file);
     if (known && known->size > 0) {

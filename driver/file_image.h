@@ -1,4 +1,4 @@
-// Whole files in memory, for the program-file check and the stamping tool.
+// Whole files in memory, for the program-file check and the build-time tools.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,8 @@ namespace rezed {
 
 // Reads from the current position to the end in large blocks; nothing on a read error.
 std::optional<std::vector<std::uint8_t>> read_file_image(std::FILE* file);
+// The whole file at path; nothing when it cannot be opened or read.
+std::optional<std::vector<std::uint8_t>> read_whole_file(const char* path);
 
 // The bytes of an open file from its current position to the end, for reading only. The
 // program's own file is checked at every start, and mapping it is far cheaper than copying it

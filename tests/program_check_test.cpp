@@ -2,10 +2,6 @@
 // the built rezed started from damaged and intact copies.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +12,8 @@
 #include <vector>
 
 #include "driver/program_check.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
 
 namespace rezed {
 namespace {
@@ -106,64 +104,16 @@ TEST(ProgramCheck, ReadErrorCountsAsCorrupted) {
     std::fclose(messages);
 }
 
-// A directory of its own under the temporary directory, removed with all it holds.
-class ScratchDir {
-  public:
-    ScratchDir() {
-        std::string name = (std::filesystem::temp_directory_path() / "rezed-check-XXXXXX").string();
-        if (mkdtemp(name.data())) {
-            path_ = name;
-        }
+// Starts program with no arguments in cwd, with stdin at its end; a bare name
+// is looked up on search_path through the shell, as an operator's shell would.
+ProcessResult run_program(const std::string& cwd, const std::string& program,
+                          const char* search_path = nullptr) {
+    RunOptions options{.working_dir = cwd};
+    if (search_path == nullptr) {
+        return run_process({program}, options);
     }
-    ~ScratchDir() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-struct ProcessRun {
-    int status; // exit status, or -1 when the process did not exit
-    std::string out;
-    std::string err;
-};
-
-std::string read_file_text(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// Starts program (a path, or a name looked up on search_path when given) in
-// cwd with no arguments and stdin from /dev/null.
-ProcessRun run_program(const std::filesystem::path& cwd, const std::string& program,
-                       const char* search_path = nullptr) {
-    const std::filesystem::path out_file = cwd / "stdout.txt";
-    const std::filesystem::path err_file = cwd / "stderr.txt";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open("/dev/null", O_RDONLY);
-        const int out = open(out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0 || dup2(in, 0) < 0 ||
-            dup2(out, 1) < 0 || dup2(err, 2) < 0) {
-            _exit(126);
-        }
-        if (search_path) {
-            setenv("PATH", search_path, 1);
-        }
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        execvp(argv[0], argv);
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) {
-        return {-1, "", ""};
-    }
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_file_text(out_file),
-            read_file_text(err_file)};
+    options.extra_env = {std::string("PATH=") + search_path};
+    return run_process({"/bin/sh", "-c", "exec " + program}, options);
 }
 
 Bytes built_rezed() {
@@ -215,13 +165,13 @@ TEST(ProgramCheckRun, DamagedCopyRefusesToRunBeforeTheBanner) {
         ASSERT_FALSE(dir.path().empty());
         Bytes copy = intact;
         c.damage(copy);
-        const std::filesystem::path program = dir.path() / "rezed";
+        const std::string program = dir.file("rezed");
         write_executable(program, copy);
 
-        const ProcessRun run = run_program(dir.path(), program.string());
-        EXPECT_EQ(run.status, 1) << c.name;
-        EXPECT_EQ(run.err, "\n\a" + program.string() + kCorrupted) << c.name;
-        EXPECT_EQ(run.out, "") << c.name;
+        const ProcessResult run = run_program(dir.path(), program);
+        EXPECT_EQ(run.exit_status, 1) << c.name;
+        EXPECT_EQ(run.stderr_text, "\n\a" + program + kCorrupted) << c.name;
+        EXPECT_EQ(run.stdout_text, "") << c.name;
     }
 }
 
@@ -231,30 +181,28 @@ class StartedThroughPath : public testing::Test {
   protected:
     void start(const Bytes& image) {
         ASSERT_FALSE(dir_.path().empty());
-        const std::filesystem::path bin = dir_.path() / "bin";
-        const std::filesystem::path elsewhere = dir_.path() / "work";
-        std::filesystem::create_directory(bin);
-        std::filesystem::create_directory(elsewhere);
-        write_executable(bin / "rezed", image);
-        run_ = run_program(elsewhere, "rezed", bin.c_str());
+        ASSERT_TRUE(dir_.make_dir("bin"));
+        ASSERT_TRUE(dir_.make_dir("work"));
+        write_executable(dir_.file("bin/rezed"), image);
+        run_ = run_program(dir_.file("work"), "rezed", dir_.file("bin").c_str());
     }
 
     ScratchDir dir_;
-    ProcessRun run_{};
+    ProcessResult run_{};
 };
 
 TEST_F(StartedThroughPath, IntactCopyRuns) {
     start(built_rezed());
-    EXPECT_TRUE(shows_banner(run_.err)) << run_.err;
-    EXPECT_EQ(run_.err.find("corrupted"), std::string::npos) << run_.err;
+    EXPECT_TRUE(shows_banner(run_.stderr_text)) << run_.stderr_text;
+    EXPECT_EQ(run_.stderr_text.find("corrupted"), std::string::npos) << run_.stderr_text;
 }
 
 TEST_F(StartedThroughPath, DamagedCopyIsReportedByTheNameItWasStartedWith) {
     Bytes copy = built_rezed();
     copy.back() ^= 0x01;
     start(copy);
-    EXPECT_EQ(run_.status, 1);
-    EXPECT_EQ(run_.err, "\n\arezed" + kCorrupted);
+    EXPECT_EQ(run_.exit_status, 1);
+    EXPECT_EQ(run_.stderr_text, "\n\arezed" + kCorrupted);
 }
 
 } // namespace

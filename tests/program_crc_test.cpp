@@ -9,12 +9,12 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "driver/program_check.h"
 #include "driver/program_crc.h"
 #include "driver/program_stamp.h"
+#include "tests/support/scratch_dir.h"
 #include "tools/stamp_file.h"
 
 namespace rezed {
@@ -37,21 +37,13 @@ void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {
               static_cast<std::streamsize>(bytes.size()));
 }
 
-// A file of the test's own name in the test temporary directory, removed afterwards. The
-// process id keeps apart the runs of other build trees that share the directory.
+// A file in a scratch directory of the test's own, removed with it.
 class TestFile {
   public:
-    TestFile() {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        path_ = std::filesystem::path(testing::TempDir()) /
-                (std::string("rezed_") + info->test_suite_name() + "_" + info->name() + "_" +
-                 std::to_string(getpid()));
-    }
-    ~TestFile() { std::filesystem::remove(path_); }
-    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path path() const { return dir_.file("program"); }
 
   private:
-    std::filesystem::path path_;
+    ScratchDir dir_;
 };
 
 bool have_command(const std::string& name) {

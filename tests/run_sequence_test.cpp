@@ -46,31 +46,34 @@ TEST(RunSequence, CommandLineFailuresEndWithStatusOne) {
     }
 }
 
-TEST(RunSequence, CompilesALowerCaseFileFoundThroughItsUpperCaseName) {
+TEST(RunSequence, CompilesTheFileAndEndsWithStatusOneOnErrors) {
     ScratchDir dir;
     ASSERT_TRUE(dir.make_dir("cfg"));
     ASSERT_TRUE(dir.write_file("cfg/node.par", "* a node\nNOC\nEND\n"));
-    const ProcessResult result = run_rezed(dir, {"cfg/node.par"});
-    EXPECT_EQ(result.stderr_text, expected_banner() + "\nCompiling parameter file..."
-                                                      "\nLine   2: syntax error"
-                                                      "\nLine   3: master speed undefined"
-                                                      "\nLine   3: warning: No userport defined"
-                                                      "\nLine   3: No channels defined"
-                                                      "\n3 error(s) encountered\n\a");
-    EXPECT_EQ(result.exit_status, 1);
-}
-
-TEST(RunSequence, AnEmptyFileReportsAllFourChecksOnLineOne) {
-    ScratchDir dir;
     ASSERT_TRUE(dir.write_file("EMPTY.PAR", ""));
-    const ProcessResult result = run_rezed(dir, {"empty.par"});
-    EXPECT_EQ(result.stderr_text, expected_banner() + "\nCompiling parameter file..."
-                                                      "\nLine   1: unexpected end of file"
-                                                      "\nLine   1: master speed undefined"
-                                                      "\nLine   1: warning: No userport defined"
-                                                      "\nLine   1: No channels defined"
-                                                      "\n3 error(s) encountered\n\a");
-    EXPECT_EQ(result.exit_status, 1);
+    const RunCase cases[] = {
+        {"lower-case file found through its upper-case name",
+         {"cfg/node.par"},
+         "\nCompiling parameter file..."
+         "\nLine   2: syntax error"
+         "\nLine   3: master speed undefined"
+         "\nLine   3: warning: No userport defined"
+         "\nLine   3: No channels defined"
+         "\n3 error(s) encountered\n\a"},
+        {"empty file: all four checks on line one",
+         {"empty.par"},
+         "\nCompiling parameter file..."
+         "\nLine   1: unexpected end of file"
+         "\nLine   1: master speed undefined"
+         "\nLine   1: warning: No userport defined"
+         "\nLine   1: No channels defined"
+         "\n3 error(s) encountered\n\a"},
+    };
+    for (const RunCase& c : cases) {
+        const ProcessResult result = run_rezed(dir, c.arguments);
+        EXPECT_EQ(result.stderr_text, expected_banner() + c.after_banner) << c.name;
+        EXPECT_EQ(result.exit_status, 1) << c.name;
+    }
 }
 
 } // namespace

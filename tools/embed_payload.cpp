@@ -4,6 +4,7 @@
 //
 //   embed_payload <program name> <program file> <generated .cpp file>
 
+#include "driver/file_image.h"
 #include "tools/payload_checks.h"
 
 #include <cerrno>
@@ -17,25 +18,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::size_t kBytesPerLine = 32;
-
-std::optional<Bytes> read_file(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    Bytes bytes;
-    std::uint8_t chunk[4096];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 // The stand-in flag goes with the array, so that both always come from the same file.
 void write_source(std::FILE* out, const rezed::PayloadShape& shape, const char* input,
@@ -78,7 +60,7 @@ int main(int argc, char** argv) {
         return fail(argv[1], "no node program has this name");
     }
     std::remove(output); // a failed check must not leave an older source behind
-    const std::optional<Bytes> bytes = read_file(input);
+    const std::optional<Bytes> bytes = rezed::read_whole_file(input);
     if (!bytes) {
         return fail(input, "cannot read the file: ", std::strerror(errno));
     }

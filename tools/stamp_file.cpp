@@ -12,16 +12,6 @@ namespace rezed {
 
 namespace {
 
-std::optional<std::vector<std::uint8_t>> read_whole_file(const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
-    if (!file) {
-        return std::nullopt;
-    }
-    std::optional<std::vector<std::uint8_t>> image = read_file_image(file);
-    std::fclose(file);
-    return image;
-}
-
 bool write_whole_file(const char* path, const std::vector<std::uint8_t>& image) {
     // Rewriting in place keeps the file's mode, so the executable stays executable.
     std::FILE* file = std::fopen(path, "wb");
