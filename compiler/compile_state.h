@@ -12,13 +12,13 @@ namespace rezed {
 struct CompileState {
     // Set once a line selected a named command row (or had an empty command word).
     bool command_seen = false;
-    // Counts are 32 bits wide: a file of 65,536 errors must never count as clean.
-    std::int32_t warning_count = 0;
-    std::int32_t error_count = 0;
+    // Counts are 64 bits wide: no file, however many lines it has, wraps one back to clean.
+    std::int64_t warning_count = 0;
+    std::int64_t error_count = 0;
     // Set by END; ends the line loop.
     bool end_seen = false;
     // Number of the line being compiled, from 1; every diagnostic carries it.
-    std::int32_t line_number = 0;
+    std::int64_t line_number = 0;
     // The block the handlers write: the NormalImage's until SOLO switches it.
     ConfigBlock current_block;
     // Both master images and the channel mode table of this run.

@@ -5,6 +5,8 @@
 #include "compiler/scanning.h"
 #include "image/config_limits.h"
 
+#include <cinttypes>
+
 namespace rezed {
 
 namespace {
@@ -105,15 +107,14 @@ void run_post_parse_checks(CompileState& state) {
 
 bool print_summary(const CompileState& state) {
     if (state.error_count > 0) {
-        std::fprintf(state.diagnostics, "\n%d error(s) encountered\n\a",
-                     static_cast<int>(state.error_count));
+        std::fprintf(state.diagnostics, "\n%" PRId64 " error(s) encountered\n\a", state.error_count);
         return false;
     }
     if (state.warning_count > 0) {
-        std::fprintf(state.diagnostics, "\n%d warning(s) encountered\n",
-                     static_cast<int>(state.warning_count));
+        std::fprintf(state.diagnostics, "\n%" PRId64 " warning(s) encountered\n",
+                     state.warning_count);
     } else {
-        std::fprintf(state.diagnostics, " %d lines", static_cast<int>(state.line_number));
+        std::fprintf(state.diagnostics, " %" PRId64 " lines", state.line_number);
     }
     return true;
 }
