@@ -73,13 +73,13 @@ void compile_file(CompileState& state, DosTextReader& file) {
     state.error_count = 0;
     state.end_seen = false;
     state.line_number = 0;
-    DosTextReader::LineBuffer line;
     do {
         ++state.line_number;
-        if (!file.read_line(line)) {
+        const char* line = file.next_line();
+        if (line == nullptr) {
             break;
         }
-        compile_line(state, line.data());
+        compile_line(state, line);
     } while (!state.end_seen);
     file.close();
     run_post_parse_checks(state);

@@ -116,15 +116,11 @@ TEST_F(DosNames, CreatedNamesKeepAnExistingCaseVariant) {
 // ---------------------------------------------------------------------------------------------
 // The parameter file read as DOS text
 
-// Every line the reader gives, up to its NUL. The buffer is refilled with garbage before each
-// read, so a missing terminator shows.
+// Every line the reader gives, up to its NUL.
 std::vector<std::string> read_all_lines(DosTextReader& reader) {
     std::vector<std::string> lines;
-    DosTextReader::LineBuffer line;
-    line.fill('#');
-    while (reader.read_line(line)) {
-        lines.emplace_back(line.data());
-        line.fill('#');
+    while (const char* line = reader.next_line()) {
+        lines.emplace_back(line);
     }
     return lines;
 }
@@ -232,16 +228,57 @@ TEST(DosTextReader, LinesCrossBlockBoundaries) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "STRADDLE\n"), lines.end());
 }
 
+// A line of 400 characters with a CR among them, laid across the end of the first block at
+// several points: the first piece still holds 297 characters, the CR counts for nothing, and a
+// Ctrl-Z in the second block ends the file. Read from a file and from memory, which both come in
+// blocks.
+TEST(DosTextReader, PiecesAndCarriageReturnsAcrossTheBlockEnd) {
+    const std::string a150(150, 'a');
+    const std::string long_line = a150 + "\r" + std::string(250, 'b') + "\n";
+    const std::vector<std::string> expected_tail = {a150 + std::string(147, 'b'),
+                                                    std::string(103, 'b') + "\n", "END"};
+    ScratchDir dir;
+    // How many bytes of the long line lie in the first block: the CR the last byte, the first
+    // piece ending there, or one byte past it.
+    for (const std::size_t in_first_block : {1, 150, 151, 297, 298, 299}) {
+        std::string text;
+        fill_until(text, DosTextReader::kBlockSize - in_first_block);
+        text += long_line + "END\x1A" "IGNORED\n";
+        ASSERT_TRUE(dir.write_file("BIG.PAR", text));
+        std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
+        ASSERT_TRUE(file.has_value());
+        DosTextReader memory = DosTextReader::from_text(text);
+        for (DosTextReader* reader : {&*file, &memory}) {
+            const std::vector<std::string> lines = read_all_lines(*reader);
+            ASSERT_GE(lines.size(), 4u) << in_first_block;
+            EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()), expected_tail)
+                << in_first_block;
+            EXPECT_EQ(lines[lines.size() - 4].back(), '\n') << in_first_block;
+        }
+    }
+}
+
+// The NUL behind a line stands on the first byte of the next one until the next line is taken;
+// a CR dropped inside a line moves the rest of it, never the next line.
+TEST(DosTextReader, EachLineComesWholeAfterTheOneBefore) {
+    DosTextReader reader = DosTextReader::from_text("AB\rC\rD\nEF\nG");
+    EXPECT_STREQ(reader.next_line(), "ABCD\n");
+    EXPECT_STREQ(reader.next_line(), "EF\n");
+    EXPECT_STREQ(reader.next_line(), "G");
+    EXPECT_EQ(reader.next_line(), nullptr);
+    EXPECT_EQ(reader.next_line(), nullptr);
+}
+
 TEST(DosTextReader, NulBytesAreStoredLikeOtherCharacters) {
     const std::string text("AB\0CD\nE\n", 8);
     DosTextReader reader = DosTextReader::from_text(text);
-    DosTextReader::LineBuffer line;
-    line.fill('#');
-    ASSERT_TRUE(reader.read_line(line));
-    EXPECT_EQ(std::string(line.data(), 6), std::string("AB\0CD\n", 6));
+    const char* line = reader.next_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, 6), std::string("AB\0CD\n", 6));
     EXPECT_EQ(line[6], '\0'); // terminator
-    ASSERT_TRUE(reader.read_line(line));
-    EXPECT_STREQ(line.data(), "E\n");
+    line = reader.next_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, "E\n");
 }
 
 TEST(DosTextReader, MissingFilesAndDirectoriesCannotBeOpened) {
@@ -257,10 +294,9 @@ TEST(DosTextReader, ReadErrorEndsReadingAndIsReported) {
     if (!reader) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
-    DosTextReader::LineBuffer line;
-    EXPECT_FALSE(reader->read_line(line));
+    EXPECT_EQ(reader->next_line(), nullptr);
     EXPECT_TRUE(reader->read_failed());
-    EXPECT_FALSE(reader->read_line(line));
+    EXPECT_EQ(reader->next_line(), nullptr);
 }
 
 TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
@@ -268,17 +304,15 @@ TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
     ASSERT_TRUE(dir.write_file("NODE.PAR", "ONE\nTWO\nTHREE\n"));
     std::optional<DosTextReader> first = DosTextReader::open(dir.file("NODE.PAR"));
     ASSERT_TRUE(first.has_value());
-    DosTextReader::LineBuffer line;
-    ASSERT_TRUE(first->read_line(line));
+    ASSERT_STREQ(first->next_line(), "ONE\n");
 
     DosTextReader second = std::move(*first);
     first.reset(); // must not close the file the second reader now owns
-    ASSERT_TRUE(second.read_line(line));
-    EXPECT_STREQ(line.data(), "TWO\n");
+    EXPECT_STREQ(second.next_line(), "TWO\n");
 
     second.close();
     second.close();
-    EXPECT_FALSE(second.read_line(line));
+    EXPECT_EQ(second.next_line(), nullptr);
     EXPECT_FALSE(second.read_failed());
 }
 
