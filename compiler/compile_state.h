@@ -1,6 +1,7 @@
 // The compiler's counters and flags for one run, and the block it writes.
 #pragma once
 
+#include "compiler/link_index.h"
 #include "image/config_block.h"
 #include "image/master_images.h"
 
@@ -25,6 +26,8 @@ struct CompileState {
     MasterImages* images;
     // Where diagnostics go (standard error in a run).
     std::FILE* diagnostics;
+    // The calls of current_block's link table, kept by LINKS.
+    LinkIndex link_index;
 
     CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
         : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}

@@ -24,31 +24,25 @@ std::size_t usable_rows(const CompileState& state) {
 // A call written on a LINKS line is looked up as having an SSID, SSID 0 when
 // none was written: so QX1ABC finds a row for QX1ABC or QX1ABC-0, never one
 // for QX1ABC-3, while a row written without SSID is found by every SSID.
-CallField search_key(const char* text) {
+CallField search_key(ConstCallFieldRef written) {
     CallField key;
-    parse_call(text, key);
+    copy_call(key, written);
     key[kCallSsidByte] = static_cast<std::uint8_t>(kSsidByteBase | (key[kCallSsidByte] & 0x0F));
     return key;
 }
 
-// The first row that holds the station written at text and, when a route is
-// given, reaches it by that route.
-std::optional<std::size_t> find_row(const CompileState& state, const char* text,
+// The first row that holds the station `written` and, when a route is given, reaches it by
+// that route. The index finds the rows with the same call characters; the SSIDs and the route
+// decide among them.
+std::optional<std::size_t> find_row(const CompileState& state, ConstCallFieldRef written,
                                     std::optional<std::uint8_t> route) {
-    const CallField key = search_key(text);
-    for (std::size_t row = 0; row < usable_rows(state); ++row) {
-        const LinkEntry entry = state.current_block.link(row);
-        if (!entry.is_free() && !call_differs(entry.call(), key) &&
-            (!route || entry.route() == *route)) {
-            return row;
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<std::size_t> first_free_row(const CompileState& state) {
-    for (std::size_t row = 0; row < usable_rows(state); ++row) {
-        if (state.current_block.link(row).is_free()) {
+    const CallField key = search_key(written);
+    const std::uint64_t characters = LinkIndex::key_of(key);
+    const std::size_t rows = usable_rows(state);
+    for (std::optional<std::size_t> row = state.link_index.find(characters, 0, rows); row;
+         row = state.link_index.find(characters, *row + 1, rows)) {
+        const LinkEntry entry = state.current_block.link(*row);
+        if (!call_differs(entry.call(), key) && (!route || entry.route() == *route)) {
             return row;
         }
     }
@@ -60,7 +54,9 @@ std::optional<std::size_t> first_free_row(const CompileState& state) {
 // too large for the port range is never a port, however it would wrap.
 std::optional<std::uint8_t> way_route(const CompileState& state, const char* way) {
     if (*way != '\0') {
-        if (const std::optional<std::size_t> via = find_row(state, way, std::nullopt)) {
+        CallField station;
+        parse_call(way, station);
+        if (const std::optional<std::size_t> via = find_row(state, station, std::nullopt)) {
             return static_cast<std::uint8_t>(kRouteViaRow + *via);
         }
     }
@@ -100,6 +96,7 @@ std::uint8_t link_param_code(CompileState& state, const char* text) {
 } // namespace
 
 void links_command(CompileState& state, const char* line) {
+    state.link_index.follow(state.current_block);
     skip_word(line);
     const std::optional<std::uint8_t> route = way_route(state, line);
     // The solomaster has no port 0.
@@ -114,9 +111,9 @@ void links_command(CompileState& state, const char* line) {
     }
     CallField call;
     parse_call(line, call);
-    std::optional<std::size_t> row = find_row(state, line, route);
+    std::optional<std::size_t> row = find_row(state, call, route);
     if (!row) {
-        row = first_free_row(state);
+        row = state.link_index.find(0, 0, usable_rows(state));
     }
     if (!row) {
         line_warning(state, "link table full");
@@ -134,6 +131,7 @@ void links_command(CompileState& state, const char* line) {
     copy_call(entry.call(), call);
     entry.set_route(*route);
     entry.set_link_param(code);
+    state.link_index.enter(*row, call);
 }
 
 } // namespace rezed
