@@ -11,20 +11,6 @@ namespace rezed {
 
 namespace {
 
-// The command word: up to kCommandWordMax letters, upper-cased. The word ends
-// at the first character that is not a letter, so AX25 is the word AX.
-std::size_t read_command_word(const char* line, char (&word)[kCommandWordMax]) {
-    std::size_t length = 0;
-    while (length < kCommandWordMax) {
-        const char c = to_upper_ascii(line[length]);
-        if (c < 'A' || c > 'Z') {
-            break;
-        }
-        word[length++] = c;
-    }
-    return length;
-}
-
 // A channel counts for the checks unless it is channel 0 of the solomaster,
 // which has no channel 0.
 std::size_t first_counted_channel(const CompileState& state) {
@@ -56,10 +42,10 @@ void compile_line(CompileState& state, const char* line) {
     if (*line == '\0' || *line == '*' || *line == ';') {
         return;
     }
-    char word[kCommandWordMax];
-    const std::size_t length = read_command_word(line, word);
-    const CommandEntry& row = select_command(std::string_view(word, length));
-    if (length > 0) {
+    // The command word ends at the first character that is not a letter, so AX25 is the word
+    // AX; a line that begins with none has the empty word, which selects row 1 but runs nothing.
+    const CommandEntry& row = select_command(line);
+    if (is_letter(*line)) {
         row.handler(state, line);
     }
     if (row.keyword[0] != '\0') {

@@ -24,19 +24,6 @@ const char* skip_to_digits(const char* pos, bool& negative) {
 
 } // namespace
 
-void skip_blanks(const char*& cursor) {
-    while (is_blank(*cursor)) {
-        ++cursor;
-    }
-}
-
-void skip_word(const char*& cursor) {
-    while (*cursor != '\0' && !is_blank(*cursor)) {
-        ++cursor;
-    }
-    skip_blanks(cursor);
-}
-
 std::int32_t read_number(const char* pos) {
     bool negative = false;
     pos = skip_to_digits(pos, negative);

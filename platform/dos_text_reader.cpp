@@ -131,6 +131,19 @@ const char* DosTextReader::next_line() {
         *terminator_ = covered_;
         terminator_ = nullptr;
     }
+    // Most lines lie whole in the block, with no carriage return before their line feed.
+    char* const line = next_;
+    char* const window_end =
+        next_ + std::min(static_cast<std::size_t>(end_ - next_), kLineCapacity);
+    char* const line_feed = find_or_end(next_, window_end, kLineFeed);
+    if (line_feed == window_end || next_cr_ < line_feed) {
+        return assemble_line();
+    }
+    next_ = line_feed + 1;
+    return terminated(line, next_);
+}
+
+const char* DosTextReader::assemble_line() {
     // The line is built where it lies: out runs behind next_ once a carriage return was dropped.
     char* line = next_;
     char* out = next_;
@@ -163,9 +176,13 @@ const char* DosTextReader::next_line() {
     if (failed_ || out == line) {
         return nullptr;
     }
-    terminator_ = out;
-    covered_ = *out;
-    *out = '\0';
+    return terminated(line, out);
+}
+
+const char* DosTextReader::terminated(char* line, char* end) {
+    terminator_ = end;
+    covered_ = *end;
+    *end = '\0';
     return line;
 }
 

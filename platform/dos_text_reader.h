@@ -46,6 +46,11 @@ class DosTextReader {
     // Moves the unfinished line [line, out) in front of the block and reads the next block
     // behind it; false at the end of the file or on a read error.
     bool refill(char*& line, char*& out);
+    // The general case of next_line: a line that crosses the end of the block, holds a carriage
+    // return or fills the capacity.
+    const char* assemble_line();
+    // Puts the NUL at end, keeping the byte it covers for the next call; gives line.
+    const char* terminated(char* line, char* end);
     // The one place where bytes come in: one read(2) per block, or the next block of the text.
     long read_block(char* into);
 
