@@ -6,6 +6,7 @@
 #include "image/link_params.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace rezed {
@@ -38,15 +39,24 @@ std::optional<std::size_t> find_row(const CompileState& state, ConstCallFieldRef
                                     std::optional<std::uint8_t> route) {
     const CallField key = search_key(written);
     const std::uint64_t characters = LinkIndex::key_of(key);
-    const std::size_t rows = usable_rows(state);
-    for (std::optional<std::size_t> row = state.link_index.find(characters, 0, rows); row;
-         row = state.link_index.find(characters, *row + 1, rows)) {
-        const LinkEntry entry = state.current_block.link(*row);
+    for (std::uint32_t rows = state.link_index.rows_with(characters, usable_rows(state));
+         rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::size_t>(std::countr_zero(rows));
+        const LinkEntry entry = state.current_block.link(row);
         if (!call_differs(entry.call(), key) && (!route || entry.route() == *route)) {
             return row;
         }
     }
     return std::nullopt;
+}
+
+// Rows fill from row 0 up and are never freed.
+std::optional<std::size_t> first_free_row(const CompileState& state) {
+    const std::uint32_t free_rows = state.link_index.rows_with(0, usable_rows(state));
+    if (free_rows == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(std::countr_zero(free_rows));
 }
 
 // The way to the neighbour: a station of the table if the way names one (even
@@ -113,7 +123,7 @@ void links_command(CompileState& state, const char* line) {
     parse_call(line, call);
     std::optional<std::size_t> row = find_row(state, call, route);
     if (!row) {
-        row = state.link_index.find(0, 0, usable_rows(state));
+        row = first_free_row(state);
     }
     if (!row) {
         line_warning(state, "link table full");

@@ -21,14 +21,14 @@ void LinkIndex::follow(ConfigBlock block) {
     }
 }
 
-std::optional<std::size_t> LinkIndex::find(std::uint64_t key, std::size_t from,
-                                           std::size_t rows) const {
-    for (std::size_t row = from; row < rows; ++row) {
-        if (keys_[row] == key) {
-            return row;
-        }
+// Every row is compared, without a branch on the outcome: which row holds a call depends on the
+// file, so an early exit would be guessed wrong half the time.
+std::uint32_t LinkIndex::rows_with(std::uint64_t key, std::size_t rows) const {
+    std::uint32_t found = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        found |= static_cast<std::uint32_t>(keys_[row] == key) << row;
     }
-    return std::nullopt;
+    return found;
 }
 
 } // namespace rezed

@@ -20,9 +20,9 @@ class LinkIndex {
     // Makes the index describe block's table, reading it again only when it described another.
     // Only LINKS writes the table while a file is compiled, and it enters every row it writes.
     void follow(ConfigBlock block);
-    // The first row from `from` up to (not including) `rows` whose call characters give key;
-    // key 0 finds a free row.
-    std::optional<std::size_t> find(std::uint64_t key, std::size_t from, std::size_t rows) const;
+    // The rows below `rows` whose call characters give key, one bit each (bit 0: row 0); key 0
+    // finds the free rows.
+    std::uint32_t rows_with(std::uint64_t key, std::size_t rows) const;
     // Records the call just written into row.
     void enter(std::size_t row, ConstCallFieldRef call) { keys_[row] = key_of(call); }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace rezed {
 
@@ -58,7 +59,7 @@ bool call_differs(ConstCallFieldRef a, ConstCallFieldRef b) {
 
 void copy_call(CallFieldRef destination, ConstCallFieldRef source) {
     if (destination.data() != source.data()) {
-        std::copy(source.begin(), source.end(), destination.begin());
+        std::memcpy(destination.data(), source.data(), kCallFieldSize);
     }
 }
 

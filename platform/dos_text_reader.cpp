@@ -1,6 +1,8 @@
 #include "platform/dos_text_reader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +17,8 @@ namespace {
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 0x1A;
+// Behind the block: the NUL behind its last line, and what the line-feed search may look at.
+constexpr std::size_t kTailSize = sizeof(std::uint64_t);
 
 // The first c in [from, to), or to.
 char* find_or_end(char* from, char* to, char c) {
@@ -22,11 +26,33 @@ char* find_or_end(char* from, char* to, char c) {
     return hit != nullptr ? static_cast<char*>(hit) : to;
 }
 
+// The first line feed in [from, to), or to; it may look at up to seven bytes behind `to`, which
+// the buffer's tail holds. Eight bytes a step: parameter lines are short, and a memchr per line
+// cost more than its search. A line feed byte turns into a zero byte under the XOR, and the
+// lowest byte whose high bit survives the subtraction is the first zero byte.
+char* find_line_feed(char* from, char* to) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    for (char* at = from; at < to; at += sizeof(std::uint64_t)) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        if constexpr (std::endian::native == std::endian::big) {
+            bytes = __builtin_bswap64(bytes); // the first byte in memory becomes the lowest
+        }
+        const std::uint64_t zeroed = bytes ^ (kOnes * static_cast<unsigned char>(kLineFeed));
+        const std::uint64_t found = (zeroed - kOnes) & ~zeroed & kHighBits;
+        if (found != 0) {
+            return std::min(at + std::countr_zero(found) / 8, to);
+        }
+    }
+    return to;
+}
+
 } // namespace
 
 DosTextReader::DosTextReader(int fd, std::string_view text)
     : fd_(fd), text_(text),
-      buffer_(std::make_unique<char[]>(kLineCapacity + kBlockSize + 1)), next_(block()),
+      buffer_(std::make_unique<char[]>(kLineCapacity + kBlockSize + kTailSize)), next_(block()),
       end_(block()), next_cr_(block()) {}
 
 std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
@@ -135,7 +161,7 @@ const char* DosTextReader::next_line() {
     char* const line = next_;
     char* const window_end =
         next_ + std::min(static_cast<std::size_t>(end_ - next_), kLineCapacity);
-    char* const line_feed = find_or_end(next_, window_end, kLineFeed);
+    char* const line_feed = find_line_feed(next_, window_end);
     if (line_feed == window_end || next_cr_ < line_feed) {
         return assemble_line();
     }
@@ -154,7 +180,7 @@ const char* DosTextReader::assemble_line() {
         }
         const std::size_t room = kLineCapacity - static_cast<std::size_t>(out - line);
         char* const window_end = next_ + std::min(static_cast<std::size_t>(end_ - next_), room);
-        char* stop = find_or_end(next_, window_end, kLineFeed);
+        char* stop = find_line_feed(next_, window_end);
         const bool at_cr = next_cr_ < stop;
         if (at_cr) {
             stop = next_cr_;

@@ -56,7 +56,7 @@ class DosTextReader {
 
     int fd_ = -1;
     std::string_view text_; // what is left of a text in memory
-    // Room for an unfinished line in front of the block, the block, and its terminating NUL.
+    // Room for an unfinished line in front of the block, the block, and a tail behind it.
     std::unique_ptr<char[]> buffer_;
     char* next_ = nullptr;       // the first byte not yet given out
     char* end_ = nullptr;        // behind the last byte of the block (or the first Ctrl-Z)

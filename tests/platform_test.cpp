@@ -134,7 +134,23 @@ struct TextCase {
 const std::string k297(297, 'x');
 const std::string k103(103, 'x');
 
+// Lines of every length from 0 to 20 characters, so that the line feed stands at every place
+// of an eight-byte step, with bytes next to it that differ from it in one bit.
+TextCase every_short_length() {
+    TextCase c{"every length up to 20", "", {}};
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string line;
+        for (std::size_t i = 0; i < length; ++i) {
+            line += "\x8a\x0b\x08\x0e\xff"[i % 5];
+        }
+        c.text += line + "\n";
+        c.lines.push_back(line + "\n");
+    }
+    return c;
+}
+
 const TextCase kTextCases[] = {
+    every_short_length(),
     {"line feeds", "MYCALL QX1ABC\nEND\n", {"MYCALL QX1ABC\n", "END\n"}},
     {"CR LF", "MYCALL QX1ABC\r\nEND\r\n", {"MYCALL QX1ABC\n", "END\n"}},
     {"CR anywhere", "\rSP\rEED 8\r\r\n", {"SPEED 8\n"}},
