@@ -25,32 +25,30 @@ std::size_t usable_rows(const CompileState& state) {
 // A call written on a LINKS line is looked up as having an SSID, SSID 0 when
 // none was written: so QX1ABC finds a row for QX1ABC or QX1ABC-0, never one
 // for QX1ABC-3, while a row written without SSID is found by every SSID.
-CallField search_key(ConstCallFieldRef written) {
-    CallField key;
-    copy_call(key, written);
-    key[kCallSsidByte] = static_cast<std::uint8_t>(kSsidByteBase | (key[kCallSsidByte] & 0x0F));
-    return key;
+std::uint8_t search_ssid(ConstCallFieldRef written) {
+    return static_cast<std::uint8_t>(kSsidByteBase | (written[kCallSsidByte] & 0x0F));
 }
 
 // The first row that holds the station `written` and, when a route is given, reaches it by
-// that route. The index finds the rows with the same call characters; the SSIDs and the route
+// that route. The index gives the rows with the same call characters; the SSIDs and the route
 // decide among them.
 std::optional<std::size_t> find_row(const CompileState& state, ConstCallFieldRef written,
                                     std::optional<std::uint8_t> route) {
-    const CallField key = search_key(written);
-    const std::uint64_t characters = LinkIndex::key_of(key);
-    for (std::uint32_t rows = state.link_index.rows_with(characters, usable_rows(state));
+    const std::uint8_t ssid = search_ssid(written);
+    for (std::uint32_t rows =
+             state.link_index.rows_with(LinkIndex::key_of(written), usable_rows(state));
          rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::size_t>(std::countr_zero(rows));
         const LinkEntry entry = state.current_block.link(row);
-        if (!call_differs(entry.call(), key) && (!route || entry.route() == *route)) {
+        if (!ssids_differ(entry.call()[kCallSsidByte], ssid) &&
+            (!route || entry.route() == *route)) {
             return row;
         }
     }
     return std::nullopt;
 }
 
-// Rows fill from row 0 up and are never freed.
+// The first free row, counting from row 0.
 std::optional<std::size_t> first_free_row(const CompileState& state) {
     const std::uint32_t free_rows = state.link_index.rows_with(0, usable_rows(state));
     if (free_rows == 0) {
