@@ -153,20 +153,31 @@ bool DosTextReader::refill(char*& line, char*& out) {
 }
 
 const char* DosTextReader::next_line() {
-    if (terminator_ != nullptr) {
-        *terminator_ = covered_;
-        terminator_ = nullptr;
-    }
-    // Most lines lie whole in the block, with no carriage return before their line feed.
     char* const line = next_;
     char* const window_end =
-        next_ + std::min(static_cast<std::size_t>(end_ - next_), kLineCapacity);
-    char* const line_feed = find_line_feed(next_, window_end);
+        line + std::min(static_cast<std::size_t>(end_ - line), kLineCapacity);
+    char* line_feed = window_end;
+    if (line != window_end) {
+        // The NUL behind the last line may stand on this line's first byte, whose value is kept:
+        // the search begins behind it, since loading eight bytes that hold a byte only just
+        // stored waits until the store is done.
+        const char first = terminator_ == line ? covered_ : *line;
+        line_feed = first == kLineFeed ? line : find_line_feed(line + 1, window_end);
+    }
+    restore_covered_byte();
+    // Most lines lie whole in the block, with no carriage return before their line feed.
     if (line_feed == window_end || next_cr_ < line_feed) {
         return assemble_line();
     }
     next_ = line_feed + 1;
     return terminated(line, next_);
+}
+
+void DosTextReader::restore_covered_byte() {
+    if (terminator_ != nullptr) {
+        *terminator_ = covered_;
+        terminator_ = nullptr;
+    }
 }
 
 const char* DosTextReader::assemble_line() {

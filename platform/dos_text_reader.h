@@ -49,6 +49,8 @@ class DosTextReader {
     // The general case of next_line: a line that crosses the end of the block, holds a carriage
     // return or fills the capacity.
     const char* assemble_line();
+    // Puts back the byte that the NUL behind the last line covers.
+    void restore_covered_byte();
     // Puts the NUL at end, keeping the byte it covers for the next call; gives line.
     const char* terminated(char* line, char* end);
     // The one place where bytes come in: one read(2) per block, or the next block of the text.
