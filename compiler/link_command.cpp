@@ -50,7 +50,7 @@ std::optional<std::size_t> find_row(const CompileState& state, ConstCallFieldRef
 
 // The first free row, counting from row 0.
 std::optional<std::size_t> first_free_row(const CompileState& state) {
-    const std::uint32_t free_rows = state.link_index.rows_with(0, usable_rows(state));
+    const std::uint32_t free_rows = state.link_index.free_rows(usable_rows(state));
     if (free_rows == 0) {
         return std::nullopt;
     }

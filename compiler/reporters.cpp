@@ -1,39 +1,55 @@
 #include "compiler/reporters.h"
 
-#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace rezed {
 
 namespace {
 
 // The line number stands right-aligned in at least three columns after "Line".
-constexpr int kLineNumberWidth = 3;
+constexpr std::size_t kLineNumberWidth = 3;
+constexpr char kHead[] = "\nLine ";
+constexpr std::size_t kHeadLength = sizeof kHead - 1;
+constexpr std::size_t kMaxDigits = 20; // 2^64 - 1
 
-// "\nLine %3d: " and the rest, put together by hand and handed to the stream in one write: a
-// file can report a diagnostic on every one of millions of lines, and printf's parsing of the
-// format was most of the time of such a run.
-void report(CompileState& state, const char* kind, const char* message) {
-    char digits[24];
-    const char* digits_end =
-        std::to_chars(digits, digits + sizeof digits, state.line_number).ptr;
-    const auto digit_count = static_cast<int>(digits_end - digits);
-
+// "\nLine %3d: " and the message, put together by hand and handed to the stream in one write: a
+// file can report a diagnostic on every one of millions of lines, and the parsing of a printf
+// format and three stream calls were most of the time of such a run.
+void report(CompileState& state, std::string_view kind, const char* message) {
     char text[128];
+    char digits[kMaxDigits];
+    char* first_digit = digits + kMaxDigits;
+    // The line number counts from 1 and never goes below it.
+    auto number = static_cast<std::uint64_t>(state.line_number);
+    do {
+        *--first_digit = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    const auto digit_count = static_cast<std::size_t>(digits + kMaxDigits - first_digit);
+
     char* out = text;
-    const auto append = [&out](const char* from, std::size_t count) {
-        std::memcpy(out, from, count);
-        out += count;
-    };
-    append("\nLine ", 6);
-    for (int pad = digit_count; pad < kLineNumberWidth; ++pad) {
+    std::memcpy(out, kHead, kHeadLength);
+    out += kHeadLength;
+    for (std::size_t pad = digit_count; pad < kLineNumberWidth; ++pad) {
         *out++ = ' ';
     }
-    append(digits, static_cast<std::size_t>(digit_count));
-    append(": ", 2);
-    append(kind, std::strlen(kind));
-    std::fwrite(text, 1, static_cast<std::size_t>(out - text), state.diagnostics);
-    std::fputs(message, state.diagnostics);
+    std::memcpy(out, first_digit, digit_count);
+    out += digit_count;
+    *out++ = ':';
+    *out++ = ' ';
+    std::memcpy(out, kind.data(), kind.size());
+    out += kind.size();
+    const auto head_length = static_cast<std::size_t>(out - text);
+    const std::size_t message_length = std::strlen(message);
+    if (message_length <= sizeof text - head_length) {
+        std::memcpy(out, message, message_length);
+        // The compiler runs on one thread: the stream's lock is not needed.
+        fwrite_unlocked(text, 1, head_length + message_length, state.diagnostics);
+    } else {
+        std::fwrite(text, 1, head_length, state.diagnostics);
+        std::fputs(message, state.diagnostics);
+    }
 }
 
 } // namespace

@@ -151,12 +151,17 @@ TEST(Diagnostics, LineNumbersAndCountsPastThirtyTwoBits) {
     range_error(state);
     state.line_number = 12345;
     line_error(state, "can't link");
+    const std::string long_message(300, 'm'); // longer than any the compiler has
+    state.line_number = 1;
+    line_warning(state, long_message.c_str());
     EXPECT_EQ(fixture.diagnostics(), "\nLine 4294967303: syntax error"
                                      "\nLine 4294967303: warning: link table full"
                                      "\nLine   7: parameter out of range"
-                                     "\nLine 12345: can't link");
+                                     "\nLine 12345: can't link"
+                                     "\nLine   1: warning: " +
+                                         long_message);
     EXPECT_EQ(state.error_count, 3);
-    EXPECT_EQ(state.warning_count, 1);
+    EXPECT_EQ(state.warning_count, 2);
 
     struct SummaryCase {
         std::int64_t lines, warnings, errors;
