@@ -5,3 +5,4 @@ add_library(rezed_program_check STATIC
   ${CMAKE_CURRENT_LIST_DIR}/program_stamp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/file_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/program_check.cpp)
+target_link_libraries(rezed_program_check PUBLIC rezed_platform)

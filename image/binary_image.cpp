@@ -1,5 +1,7 @@
 #include "image/binary_image.h"
 
+#include "image/placed_output.h"
+
 #include <algorithm>
 #include <memory>
 
@@ -33,8 +35,7 @@ bool write_binary_image(Console& console, OutputFile& file, const MasterImage& m
     // the card programs as much as the master.
     const auto image = std::make_unique<BinaryImage>();
     assemble_binary_image(master, channel_mode_table, *image);
-    if (!file.write(*image) || !file.commit()) {
-        console_printf(console, "\n\aFile write error\n");
+    if (!write_placed_output(console, file, *image)) {
         return false;
     }
     console_printf(console, " OK!");

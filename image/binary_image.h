@@ -42,7 +42,7 @@ using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 void assemble_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
                            BinaryImage& out);
 
-// Writes the assembled program memory into file and puts it in place; prints
+// Writes the assembled program memory into file, flushed to disk, and puts it in place; prints
 // " OK!" then, or "\n\aFile write error\n" and returns false.
 bool write_binary_image(Console& console, OutputFile& file, const MasterImage& master,
                         const ChannelModeTable& channel_mode_table);

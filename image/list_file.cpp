@@ -1,5 +1,7 @@
 #include "image/list_file.h"
 
+#include "image/placed_output.h"
+
 #include <cstdio>
 #include <optional>
 
@@ -28,10 +30,10 @@ std::string with_dos_line_ends(std::string_view text) {
     return out;
 }
 
-bool write_list_file(Console& console, const OutputTarget& target, const ListSource& source,
-                     std::string_view parameter_file_name) {
-    console_printf(console, "\nWriting list file \"%s\"...", target.name.c_str());
-    std::optional<OutputFile> file = OutputFile::open(target.path);
+bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
+                     const ListSource& source, std::string_view parameter_file_name) {
+    console_printf(console, "\nWriting list file \"%s\"...", name.c_str());
+    std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
         console_printf(console, "\n\aCan't open list file\n");
         return false;
@@ -39,8 +41,7 @@ bool write_list_file(Console& console, const OutputTarget& target, const ListSou
     const std::string report = with_dos_line_ends(
         render_list_report(source, list_header_lines(local_time_now(), parameter_file_name)));
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(report.data());
-    if (!file->write(std::span(bytes, report.size())) || !file->commit()) {
-        console_printf(console, "\n\aFile write error\n");
+    if (!write_placed_output(console, *file, std::span(bytes, report.size()))) {
         return false;
     }
     console_printf(console, " OK!\n");

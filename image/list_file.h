@@ -19,10 +19,10 @@ std::string list_header_lines(const LocalTime& now, std::string_view parameter_f
 // text with every line feed written as carriage return and line feed.
 std::string with_dos_line_ends(std::string_view text);
 
-// Prints "\nWriting list file..." and writes the report of source to target,
-// then prints " OK!\n"; on failure prints "\n\aCan't open list file\n" or
+// Prints "\nWriting list file \"name\"..." and writes the report of source to place, flushed to
+// disk, then prints " OK!\n"; on failure prints "\n\aCan't open list file\n" or
 // "\n\aFile write error\n" and returns false, the old file left as it was.
-bool write_list_file(Console& console, const OutputTarget& target, const ListSource& source,
-                     std::string_view parameter_file_name);
+bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
+                     const ListSource& source, std::string_view parameter_file_name);
 
 } // namespace rezed

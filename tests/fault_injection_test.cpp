@@ -83,17 +83,15 @@ TEST(FaultInjection, TheWholeProgramMemoryFitsALimitOfExactly64KiB) {
     EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
 }
 
-TEST(FaultInjection, AListFileWhoseDirectoryIsMissingFailsAfterACompleteBinaryFile) {
+TEST(FaultInjection, AListFileWhoseDirectoryIsMissingIsRefusedBeforeAnythingIsWritten) {
     // NODE.LST is a link into a directory that does not exist.
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
     ASSERT_EQ(symlink("GONE/NODE.LST", dir.file("NODE.LST").c_str()), 0);
     const ProcessResult result = run_in(dir, {"NODE.PAR"});
-    EXPECT_EQ(after_banner(result), kCleanCompile + kWritingBinary + " OK!" + kWritingList +
-                                        "\n\aCan't open list file\n");
+    EXPECT_EQ(after_banner(result), kCleanCompile + "\n\aCan't open list file\n");
     EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.LST", "NODE.PAR"}));
     char target[64] = {};
     ASSERT_GT(readlink(dir.file("NODE.LST").c_str(), target, sizeof target - 1), 0);
     EXPECT_STREQ(target, "GONE/NODE.LST");
