@@ -3,7 +3,9 @@
 namespace rezed {
 
 bool write_placed_output(Console& console, OutputFile& file, std::span<const std::uint8_t> bytes) {
-    if (file.write(bytes) && file.complete() && file.place(Placing::replace)) {
+    // A failed write still goes through complete(), which removes the new file at once.
+    const bool written = file.write(bytes);
+    if (file.complete() && written && file.place(Placing::replace)) {
         return true;
     }
     console_printf(console, "\n\aFile write error\n");

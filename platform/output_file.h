@@ -86,7 +86,8 @@ class OutputFile {
 
     // Writes all of bytes; false when any of them could not be written.
     bool write(std::span<const std::uint8_t> bytes);
-    // Flushes the whole file to disk; false on any failure, after which the new file is gone.
+    // Flushes the whole file to disk; false on any failure (a failed write before included), after
+    // which the new file is gone.
     bool complete();
     // Gives the completed file its name; false on failure, after which the target is as it was
     // (unless in_place() tells that only the last close failed).
