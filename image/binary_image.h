@@ -4,8 +4,6 @@
 #pragma once
 
 #include "image/master_images.h"
-#include "platform/console.h"
-#include "platform/output_file.h"
 
 #include <array>
 #include <cstddef>
@@ -41,10 +39,5 @@ using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 // master as they are.
 void assemble_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
                            BinaryImage& out);
-
-// Writes the assembled program memory into file and puts it in place; prints
-// " OK!" then, or "\n\aFile write error\n" and returns false.
-bool write_binary_image(Console& console, OutputFile& file, const MasterImage& master,
-                        const ChannelModeTable& channel_mode_table);
 
 } // namespace rezed

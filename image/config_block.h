@@ -3,7 +3,7 @@
 // names every field; the offsets below are the master's, so they never move.
 #pragma once
 
-#include "image/byte_order.h"
+#include "platform/byte_order.h"
 #include "image/call_field.h"
 
 #include <cstddef>

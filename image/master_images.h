@@ -3,7 +3,7 @@
 #pragma once
 
 #include "image/config_block.h"
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "image/config_limits.h"
 #include "image/link_params.h"
-#include "inspect/call_words.h"
-#include "inspect/text_format.h"
+#include "image/call_words.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,11 +2,11 @@
 
 #include "image/config_limits.h"
 #include "image/master_images.h"
-#include "inspect/call_words.h"
+#include "image/call_words.h"
 #include "inspect/link_table_lines.h"
-#include "inspect/mode_letter_mask.h"
+#include "image/mode_letter_mask.h"
 #include "inspect/recovered_file_check.h"
-#include "inspect/text_format.h"
+#include "platform/text_format.h"
 
 #include <array>
 #include <optional>

@@ -5,8 +5,8 @@
 #include "image/binary_image.h"
 #include "image/image_checksum.h"
 #include "image/master_images.h"
-#include "inspect/master_identification.h"
-#include "inspect/text_format.h"
+#include "image/master_identification.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "image/config_block.h"
 #include "image/master_images.h"
 
-#include "support/compile_fixture.h"
+#include "tests/support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 

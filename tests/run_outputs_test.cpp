@@ -1,7 +1,7 @@
 // Whole runs of the built program that write (or refuse to write) the binary
 // file and the list file: the golden runs, the layout of the binary file, the
 // names, the overwrite question and every way writing can fail.
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"

@@ -1,11 +1,11 @@
-#include "inspect/image_checks.h"
+#include "image/image_checks.h"
 
 #include "image/config_limits.h"
 #include "image/image_checksum.h"
 #include "image/link_params.h"
-#include "inspect/mode_letter_mask.h"
-#include "inspect/text_format.h"
-#include "tools/payload_checks.h"
+#include "image/mode_letter_mask.h"
+#include "platform/text_format.h"
+#include "payload/payload_checks.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 
 #include "image/binary_image.h"
 #include "image/master_images.h"
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "inspect/master_identification.h"
+#include "image/master_identification.h"
 
 #include "image/config_block.h"
 #include "image/master_images.h"

@@ -1,4 +1,4 @@
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <algorithm>
 #include <cstdio>
