@@ -20,7 +20,7 @@ void assemble_binary_image(const MasterImage& master, const ChannelModeTable& ch
     place_complemented(Ax25CardProgram, out, binary_offset::ax25_card_program);
     place_complemented(TerminalCardProgram, out, binary_offset::terminal_card_program);
     std::fill(out.begin() + binary_offset::fill, out.begin() + binary_offset::channel_mode_table,
-              kFillByte);
+              kErasedByte);
     std::copy(channel_mode_table.begin(), channel_mode_table.end(),
               out.begin() + binary_offset::channel_mode_table);
     std::copy(master.begin(), master.end(), out.begin() + binary_offset::master_image);

@@ -29,9 +29,6 @@ static_assert(binary_offset::terminal_card_program == 0x3B40);
 static_assert(binary_offset::fill == 0x7944);
 static_assert(binary_offset::master_image + kMasterImageSize == kBinaryImageSize);
 
-// The fill between the card programs and the mode table, as an erased EPROM reads.
-inline constexpr std::uint8_t kFillByte = 0xFF;
-
 using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 
 // Lays out the program memory: the card programs complemented (the master

@@ -16,9 +16,6 @@
 
 namespace rezed {
 
-// What an erased EPROM reads: the fill, the I/O window and the supplied configuration area.
-inline constexpr std::uint8_t kErasedByte = 0xFF;
-
 // The file at path up to its first limit bytes, or nullopt when it cannot be read.
 std::optional<std::vector<std::uint8_t>> read_file_start(const std::string& path,
                                                          std::size_t limit);

@@ -1,14 +1,12 @@
 #include "image/list_file.h"
 
-#include <cstdio>
+#include "platform/text_format.h"
 
 namespace rezed {
 
 std::string list_header_lines(const LocalTime& now, std::string_view parameter_file_name) {
-    char date[64];
-    std::snprintf(date, sizeof date, "Compilation Date/Time: %02d.%02d.%d %02d:%02d\n", now.day,
-                  now.month, now.year, now.hour, now.minute);
-    std::string lines = date;
+    std::string lines = format_text("Compilation Date/Time: %02d.%02d.%d %02d:%02d\n", now.day,
+                                    now.month, now.year, now.hour, now.minute);
     lines += "Parameter File: ";
     lines += parameter_file_name;
     lines += "\n\n";
@@ -29,7 +27,8 @@ std::string with_dos_line_ends(std::string_view text) {
 
 std::string list_file_text(const ListSource& source, const LocalTime& now,
                            std::string_view parameter_file_name) {
-    return with_dos_line_ends(render_list_report(source, list_header_lines(now, parameter_file_name)));
+    return with_dos_line_ends(
+        render_list_report(source, list_header_lines(now, parameter_file_name)));
 }
 
 } // namespace rezed

@@ -5,17 +5,36 @@
 
 namespace rezed {
 
-std::string format_text(const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
+namespace {
+
+void append_formatted(std::string& out, const char* format, std::va_list args) {
     std::va_list again;
     va_copy(again, args);
     const int length = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-    std::vsnprintf(text.data(), text.size() + 1, format, again);
+    if (length > 0) {
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(length));
+        std::vsnprintf(out.data() + at, static_cast<std::size_t>(length) + 1, format, again);
+    }
     va_end(again);
+}
+
+} // namespace
+
+std::string format_text(const char* format, ...) {
+    std::string text;
+    std::va_list args;
+    va_start(args, format);
+    append_formatted(text, format, args);
+    va_end(args);
     return text;
+}
+
+void append_format(std::string& out, const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    append_formatted(out, format, args);
+    va_end(args);
 }
 
 } // namespace rezed

@@ -5,10 +5,10 @@
 //
 //   make_stand_in_payloads <directory>
 
+#include "payload/payload_checks.h"
+#include "payload/payload_set.h"
 #include "platform/byte_order.h"
 #include "platform/file_image.h"
-#include "payload/payload_set.h"
-#include "payload/payload_checks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -60,7 +60,7 @@ void put_marker(Bytes& bytes, std::size_t at) {
 }
 
 Bytes make_master_image(const PayloadShape& shape, ProgramBytes& program) {
-    Bytes image(shape.size, 0xFF); // configuration area and I/O window stay erased
+    Bytes image(shape.size, rezed::kErasedByte); // configuration area and I/O window stay erased
     program.fill(image, shape.config_area_size, rezed::kIoWindowOffset);
     program.fill(image, rezed::kIoWindowOffset + rezed::kIoWindowSize, kVectorTableOffset);
     put_marker(image, kMasterMarkerOffset);
