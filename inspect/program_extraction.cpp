@@ -1,8 +1,8 @@
 #include "inspect/program_extraction.h"
 
-#include "inspect/text_format.h"
+#include "payload/payload_checks.h"
 #include "platform/output_file.h"
-#include "tools/payload_checks.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <cstdio>

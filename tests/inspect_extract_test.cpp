@@ -6,7 +6,7 @@
 #include "platform/output_file.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <gtest/gtest.h>
 
