@@ -248,6 +248,26 @@ TEST(FaultInjection, TheWholeProgramMemoryFitsALimitOfExactly64KiB) {
     EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
 }
 
+// Messages to a standard error that nobody reads any more are dropped; the run goes on. Enough
+// diagnostics to fill the console's buffer twice make it write during the compile, too.
+TEST(FaultInjection, AStandardErrorThatIsGoneDoesNotEndTheRun) {
+    std::string with_warnings;
+    for (int i = 0; i < 3000; ++i) { // a new call each: "link table full" once the rows are taken
+        with_warnings += std::string("LINKS 1 q") + static_cast<char>('a' + i / 676 % 26) +
+                         static_cast<char>('a' + i / 26 % 26) + static_cast<char>('a' + i % 26) +
+                         "\n";
+    }
+    for (const std::string& text : {std::string(kCleanFile), "SPEED 8\nMODE 1 1200\nPARMS s 0 1\n" +
+                                                              with_warnings + "END\n"}) {
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("NODE.PAR", text));
+        const ProcessResult result = test::run_rezed_in(dir, {"NODE.PAR"}, {.stderr_closed = true});
+        EXPECT_EQ(result.exit_status, 0) << text.size();
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
+        EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
+    }
+}
+
 TEST(FaultInjection, AParameterFileThatCannotBeReadWritesNothing) {
     if (const std::optional<std::string> why = test::unprivileged_runs_unavailable()) {
         GTEST_SKIP() << *why;
