@@ -317,6 +317,8 @@ struct Injection {
     int fail_at = 0; // 0: none fails
     bool fail_next_unlink = false;
     bool unnamed_files = true;
+    // A file system that cannot sync a directory at all answers EINVAL.
+    bool directory_sync_unsupported = false;
     // Filled in by the run.
     int count = 0;
     bool hit = false;
@@ -457,8 +459,14 @@ int fake_rename(int from_directory, const char* from, int to_directory, const ch
 }
 
 int fake_directory_sync(int fd) {
-    return fails(FileOperation::directory_sync, Role::other) ? -1
-                                                            : system_file_calls().directory_sync(fd);
+    if (fails(FileOperation::directory_sync, Role::other)) {
+        return -1;
+    }
+    if (injection.directory_sync_unsupported) {
+        errno = EINVAL;
+        return -1;
+    }
+    return system_file_calls().directory_sync(fd);
 }
 
 int fake_close(int fd) {
@@ -694,6 +702,15 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
             }
         }
     }
+}
+
+TEST(FaultInjection, ADirectoryThatCannotBeSyncedAtAllCountsAsSynced) {
+    ScratchDir dir;
+    prepare_run(dir, false);
+    const SeamRun run = run_through_seam(dir, {.directory_sync_unsupported = true});
+    EXPECT_EQ(run.stderr_text, expected_errors(Outcome::clean, false));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
 }
 
 // Where a failure leaves a named temporary to be removed and that removal fails too, the run
