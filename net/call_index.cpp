@@ -51,10 +51,14 @@ NamedNodes CallIndex::named_by(ConstCallFieldRef call) const {
             named.any_failed = named.any_failed || !nodes_[id].compiled;
         }
     }
-    if (named.count == 0 && call[kCallSsidByte] == 0 && group.size() == 1) {
-        named.first = group.front().second;
-        named.count = 1;
-        named.any_failed = !nodes_[named.first].compiled;
+    // Without SSID and with no node on SSID 0, every node of the call is a candidate.
+    if (named.count == 0 && call[kCallSsidByte] == 0 && !group.empty()) {
+        named.count = static_cast<std::uint32_t>(group.size());
+        named.first = group[0].second;
+        named.second = group.size() > 1 ? group[1].second : 0;
+        for (const auto& [key, id] : group) {
+            named.any_failed = named.any_failed || !nodes_[id].compiled;
+        }
     }
     return named;
 }

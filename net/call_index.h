@@ -26,8 +26,8 @@ class CallIndex {
     // The nodes whose six call characters are call's, in the order given.
     std::span<const std::pair<std::uint64_t, std::uint32_t>> same_call(ConstCallFieldRef call) const;
     // The nodes a row with this call names: with an SSID, those whose range
-    // holds it; without, the one whose range holds 0, or the only one with
-    // those characters.
+    // holds it; without, those whose range holds 0, or else all with those
+    // characters.
     NamedNodes named_by(ConstCallFieldRef call) const;
 
   private:

@@ -79,12 +79,10 @@ Pairing pair_rows(const FacingRows& rows) {
     match(a_match.size(), a_match, b_match, [&](std::size_t i, std::size_t j) {
         return ends.ports_fit(i, j) && ends.rates_agree(i, j);
     });
-    // What is left cannot agree however it pairs; pairing it shows where the rates differ.
-    const std::vector<int> agreeing = a_match;
-    std::vector<int> b_left = b_match;
-    match(a_match.size(), a_match, b_left, [&](std::size_t i, std::size_t j) {
-        return b_match[j] < 0 && ends.ports_fit(i, j);
-    });
+    // Then as many rows as fit pair up: an augmenting path may part an
+    // agreeing pair so that one more pair forms, and rates then differ.
+    match(a_match.size(), a_match, b_match,
+          [&](std::size_t i, std::size_t j) { return ends.ports_fit(i, j); });
     Pairing pairing;
     for (std::size_t i = 0; i < a_match.size(); ++i) {
         if (a_match[i] < 0) {
@@ -92,10 +90,10 @@ Pairing pair_rows(const FacingRows& rows) {
             continue;
         }
         const auto j = static_cast<std::size_t>(a_match[i]);
-        pairing.pairs.push_back(RowPair{rows.a_rows[i], rows.b_rows[j], agreeing[i] >= 0});
+        pairing.pairs.push_back(RowPair{rows.a_rows[i], rows.b_rows[j], ends.rates_agree(i, j)});
     }
-    for (std::size_t j = 0; j < b_left.size(); ++j) {
-        if (b_left[j] < 0) {
+    for (std::size_t j = 0; j < b_match.size(); ++j) {
+        if (b_match[j] < 0) {
             pairing.b_unpaired.push_back(rows.b_rows[j]);
         }
     }

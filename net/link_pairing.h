@@ -28,8 +28,9 @@ struct Pairing {
     std::vector<std::uint8_t> b_unpaired;
 };
 
-// Pairs as many rows as can be paired with the same rate at both ends; rows
-// left then pair where their ports fit, with rates that differ. A row whose
+// Pairs as many rows as can be paired with the same rate at both ends, then
+// as many rows as fit at all, so that rates differ only where no pairing
+// lets them agree. A row whose
 // SSID is a user SSID of the far node pairs only with the far row on that
 // channel. A channel without a rate agrees with any: its own check reports it.
 Pairing pair_rows(const FacingRows& rows);

@@ -76,10 +76,12 @@ class Checker {
             }
             const unsigned low = std::max(node.ssid_low, other.ssid_low);
             const unsigned high = std::min(node.ssid_high, other.ssid_high);
+            const std::string shared =
+                low == high ? "the SSID " + std::to_string(low)
+                            : "the SSIDs " + std::to_string(low) + "-" + std::to_string(high);
             findings_.add(call_place(node), FindingKind::error,
                           node_name(node) + " and " + named_with_path(other) +
-                              " both answer to the SSIDs " + std::to_string(low) + "-" +
-                              std::to_string(high));
+                              " both answer to " + shared);
             net_.colliding[id] = true;
             net_.colliding[other_id] = true;
         }
