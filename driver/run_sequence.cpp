@@ -3,17 +3,17 @@
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
 #include "driver/output_names.h"
+#include "driver/output_steps.h"
 #include "driver/program_check.h"
-#include "image/binary_image.h"
 #include "image/image_checksum.h"
-#include "image/list_file.h"
 #include "image/master_images.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text_reader.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,9 +49,7 @@ struct CommandLine {
 // all see the upper-cased text.
 void upper_case_in_place(char* name) {
     for (; *name != '\0'; ++name) {
-        if (*name >= 'a' && *name <= 'z') {
-            *name = static_cast<char>(*name - 'a' + 'A');
-        }
+        *name = to_upper_ascii(*name);
     }
 }
 
@@ -123,13 +121,7 @@ int write_outputs(Console& console, const CommandLine& line, const CompileState&
         return kExitFailure;
     }
     ignore_file_size_signal();
-    std::optional<OutputFile> file = OutputFile::open(binary.path);
-    if (!file) {
-        console_printf(console, "\n\aCan't open output file\n");
-        return kExitFailure;
-    }
-    console_printf(console, "\nWriting binary file \"%s\"...", binary.name.c_str());
-    if (!write_binary_image(console, *file, master, images.channel_mode_table)) {
+    if (!write_binary_file(console, binary, master, images.channel_mode_table)) {
         return kExitFailure;
     }
     const ListSource source{state.current_block, images.channel_mode_table,

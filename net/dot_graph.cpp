@@ -1,5 +1,7 @@
 #include "net/dot_graph.h"
 
+#include "image/call_words.h"
+
 namespace rezed {
 
 namespace {
@@ -49,7 +51,7 @@ std::string via_call(const Node& node, const NodeLink& link) {
     const std::uint8_t row = static_cast<std::uint8_t>(link.route & ~kRouteViaRow);
     for (std::size_t i = 0; i < node.link_count; ++i) {
         if (node.links[i].row == row) {
-            return displayed_call(node.links[i].call);
+            return shown_call(node.links[i].call);
         }
     }
     return "row " + std::to_string(row);

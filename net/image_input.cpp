@@ -1,15 +1,10 @@
 #include "net/image_input.h"
 
-#include "inspect/binary_image_file.h"
-#include "inspect/master_identification.h"
-#include "tools/payload_checks.h"
+#include "image/binary_image_file.h"
+#include "image/master_identification.h"
+#include "payload/payload_checks.h"
 
 namespace rezed {
-
-std::optional<std::vector<std::uint8_t>> read_start_of_file(const std::string& path,
-                                                            std::size_t limit) {
-    return read_file_start(path, limit);
-}
 
 std::optional<std::string> image_fault(const BinaryImage& image) {
     for (const PayloadId id : {PayloadId::ax25_card_program, PayloadId::terminal_card_program}) {

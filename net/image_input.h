@@ -1,21 +1,14 @@
-// What rezed-net takes from the image reader: the start of a file, whether
-// 65,536 bytes are an image the compiler wrote, and its configuration.
+// What rezed-net takes from the image reader: whether 65,536 bytes are an
+// image the compiler wrote, and its configuration.
 #pragma once
 
 #include "image/binary_image.h"
 #include "net/node.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace rezed {
-
-// The file at path up to its first limit bytes; nullopt when it cannot be read (errno says why).
-std::optional<std::vector<std::uint8_t>> read_start_of_file(const std::string& path,
-                                                            std::size_t limit);
 
 // Why image is not one the compiler writes (its card programs' load records
 // broken), or nullopt when the image reader recognises it.

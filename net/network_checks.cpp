@@ -1,5 +1,6 @@
 #include "net/network_checks.h"
 
+#include "image/call_words.h"
 #include "net/call_index.h"
 #include "net/link_pairing.h"
 
@@ -19,7 +20,7 @@ std::string named_with_path(const Node& node) {
 }
 
 std::string port_row_text(const NodeLink& link) {
-    return "link to " + displayed_call(link.call) + " on port " + std::to_string(link.route);
+    return "link to " + shown_call(link.call) + " on port " + std::to_string(link.route);
 }
 
 std::string baud_text(unsigned hundreds) {
@@ -132,7 +133,7 @@ class Checker {
     }
 
     void add_outside_link(std::uint32_t id, std::uint8_t i) {
-        const std::string call = displayed_call(net_.nodes[id].links[i].call);
+        const std::string call = shown_call(net_.nodes[id].links[i].call);
         const auto [at, added] = outside_ids_.emplace(call, net_.outside_calls.size());
         if (added) {
             net_.outside_calls.push_back(call);
@@ -199,7 +200,7 @@ class Checker {
             findings_.add(channel_place(node_a, at_a.route), FindingKind::error,
                           "port " + std::to_string(at_a.route) + " runs " +
                               baud_text(node_a.channels[at_a.route].baud) +
-                              ", but the far end of the link to " + displayed_call(at_a.call) +
+                              ", but the far end of the link to " + shown_call(at_a.call) +
                               " runs " + baud_text(node_b.channels[at_b.route].baud) +
                               " on port " + std::to_string(at_b.route) + " (" +
                               place_reference(channel_place(node_b, at_b.route)) + ")");

@@ -1,13 +1,11 @@
 #include "net/node.h"
 
+#include "image/call_words.h"
+#include "image/master_images.h"
+
+#include <algorithm>
+
 namespace rezed {
-
-namespace {
-
-// In the normal master the last row overlaps the master's entry code and is never a link.
-constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
-
-} // namespace
 
 void take_block(Node& node, ConfigBlock block, bool solo) {
     node.solo = solo;
@@ -34,16 +32,10 @@ void take_block(Node& node, ConfigBlock block, bool solo) {
     std::copy(block.bytes().begin(), block.bytes().end(), node.block.begin());
 }
 
-std::string displayed_call(ConstCallFieldRef call) {
-    CallText text;
-    format_call(call, text);
-    return text.data();
-}
-
 std::string call_text(const Node& node) {
     CallField bare = node.call;
     bare[kCallSsidByte] = 0;
-    return displayed_call(bare);
+    return shown_call(bare);
 }
 
 std::string node_name(const Node& node) {

@@ -59,7 +59,5 @@ void take_block(Node& node, ConfigBlock block, bool solo);
 std::string call_text(const Node& node);
 // The call with its SSID range: "QX1ABC 0-7".
 std::string node_name(const Node& node);
-// A row's call as format_call shows it: "QX1ABC-3".
-std::string displayed_call(ConstCallFieldRef call);
 
 } // namespace rezed

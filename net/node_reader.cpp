@@ -2,6 +2,7 @@
 
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
+#include "image/binary_image_file.h"
 #include "net/image_input.h"
 
 #include <algorithm>
@@ -131,9 +132,9 @@ std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
     }
     // One byte more than an image tells an image from a longer file.
     std::optional<std::vector<std::uint8_t>> bytes =
-        read_start_of_file(path, kBinaryImageSize + 1);
+        read_file_start(path, kBinaryImageSize + 1);
     if (bytes && bytes->size() > kBinaryImageSize) {
-        bytes = read_start_of_file(path, std::numeric_limits<std::size_t>::max());
+        bytes = read_file_start(path, std::numeric_limits<std::size_t>::max());
     }
     if (!bytes) {
         findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));

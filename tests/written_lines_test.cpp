@@ -1,6 +1,6 @@
 // The lines the compiler keeps beside the block, which rezed-net points the
 // operator at: the last line that wrote the call, each channel and each link row.
-#include "support/compile_fixture.h"
+#include "tests/support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 
