@@ -5,10 +5,19 @@
 #include "image/config_block.h"
 #include "image/master_images.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
 namespace rezed {
+
+// The last line that wrote each part of the block that a check across nodes
+// points the operator at; 0 where no line wrote it (the defaults).
+struct WrittenLines {
+    std::int64_t mycall = 0;                            // MYCALL
+    std::array<std::int64_t, kChannelCount> channel{};  // MODE
+    std::array<std::int64_t, kLinkRowCount> link_row{}; // LINKS
+};
 
 struct CompileState {
     // Set once a line selected a named command row (or had an empty command word).
@@ -26,6 +35,8 @@ struct CompileState {
     MasterImages* images;
     // Where diagnostics go (standard error in a run).
     std::FILE* diagnostics;
+    // Which line last wrote the call, each channel and each link row.
+    WrittenLines written_by;
     // The calls of current_block's link table, kept by LINKS.
     LinkIndex link_index;
 

@@ -14,8 +14,6 @@ namespace rezed {
 namespace {
 
 constexpr std::int64_t kLastPort = 15;
-// In the normal master the last row would overlap the master's entry code.
-constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
 
 // The rows that the current master has room for.
 std::size_t usable_rows(const CompileState& state) {
@@ -140,6 +138,7 @@ void links_command(CompileState& state, const char* line) {
     entry.set_route(*route);
     entry.set_link_param(code);
     state.link_index.enter(*row, call);
+    state.written_by.link_row[*row] = state.line_number;
 }
 
 } // namespace rezed

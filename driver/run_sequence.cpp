@@ -3,17 +3,17 @@
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
 #include "driver/output_names.h"
+#include "driver/output_steps.h"
 #include "driver/program_check.h"
-#include "image/binary_image.h"
 #include "image/image_checksum.h"
-#include "image/list_file.h"
 #include "image/master_images.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text_reader.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <cstdio>
 #include <cstring>
@@ -49,9 +49,7 @@ struct CommandLine {
 // all see the upper-cased text.
 void upper_case_in_place(char* name) {
     for (; *name != '\0'; ++name) {
-        if (*name >= 'a' && *name <= 'z') {
-            *name = static_cast<char>(*name - 'a' + 'A');
-        }
+        *name = to_upper_ascii(*name);
     }
 }
 
@@ -107,7 +105,8 @@ OutputTarget output_target(std::string name) {
 }
 
 // Everything after a summary without errors: the checksum, both names, the
-// question, the binary file and the list file.
+// question, the binary file, the list file and, once both have their names,
+// their directory on disk.
 int write_outputs(Console& console, const CommandLine& line, const CompileState& state) {
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
@@ -119,25 +118,35 @@ int write_outputs(Console& console, const CommandLine& line, const CompileState&
         console_printf(console, "\n\aList file would replace an input or output file\n");
         return kExitFailure;
     }
-    if (name_is_taken(binary.path) && !overwrite_confirmed(console)) {
-        return kExitFailure;
-    }
-    ignore_file_size_signal();
-    std::optional<OutputFile> file = OutputFile::open(binary.path);
-    if (!file) {
+    // Both names are settled before the question, so that a "y" is never spent on a run that
+    // then refuses one of its outputs.
+    const std::optional<OutputPlace> binary_place = resolve_output_place(binary.path);
+    if (!binary_place) {
         console_printf(console, "\n\aCan't open output file\n");
         return kExitFailure;
     }
-    console_printf(console, "\nWriting binary file \"%s\"...", binary.name.c_str());
-    if (!write_binary_image(console, *file, master, images.channel_mode_table)) {
+    const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
+    if (!list_place) {
+        console_printf(console, "\n\aCan't open list file\n");
+        return kExitFailure;
+    }
+    if (binary_place->existing && !overwrite_confirmed(console)) {
+        return kExitFailure;
+    }
+    if (!write_binary_file(console, binary.name, *binary_place, master,
+                           images.channel_mode_table)) {
         return kExitFailure;
     }
     const ListSource source{state.current_block, images.channel_mode_table,
                             solo_image_current(state)};
-    if (!write_list_file(console, list, source, line.parameter_name)) {
-        return kExitFailure;
+    const bool listed =
+        write_list_file(console, list.name, *list_place, source, line.parameter_name);
+    // The new binary stands complete even when the list file failed: its name goes to disk too.
+    const bool synced = sync_directories({&*binary_place, &*list_place});
+    if (listed && !synced) {
+        console_printf(console, "\n\aFile write error\n");
     }
-    return kExitSuccess;
+    return listed && synced ? kExitSuccess : kExitFailure;
 }
 
 // The whole run after the banner; the caller flushes the console.
@@ -179,6 +188,7 @@ int run_after_banner(Console& console, int argc, char** argv) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even
     // the banner, comes before this check.

@@ -1,5 +1,7 @@
 #include "platform/dos_names.h"
 
+#include "platform/ascii.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -13,16 +15,12 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) {
+        if (to_lower_ascii(a[i]) != to_lower_ascii(b[i])) {
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "platform/dos_text_reader.h"
 
+#include "platform/file_calls.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -120,7 +122,7 @@ long DosTextReader::read_block(char* into) {
     }
     ssize_t count;
     do {
-        count = ::read(fd_, into, kBlockSize);
+        count = file_calls().read(fd_, into, kBlockSize);
     } while (count < 0 && errno == EINTR);
     return count;
 }
