@@ -6,6 +6,7 @@
 #include "compiler/scanning.h"
 #include "compiler/station_commands.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -33,72 +34,105 @@ constexpr std::array<CommandEntry, kCommandRows> command_table = {{
 
 namespace {
 
-constexpr std::size_t kLetters = 26;
-constexpr std::uint8_t kNoNode = 0; // the empty word's node is never a letter's next node
+// The letters of a keyword that a word can match: a word holds letters only, so AX25 is
+// reached as AX and no further.
+constexpr std::size_t word_letters(const char* keyword) {
+    std::size_t length = 0;
+    while (is_letter(keyword[length])) {
+        ++length;
+    }
+    return length;
+}
 
-// Every word that begins a keyword, as a tree of letters derived from command_table when the
-// program is built: node 0 is the empty word, and following a letter from a node gives the node
-// of the word one letter longer. Each node holds the row that its word selects: the first row
-// in table order whose keyword begins with the word, since the rows are entered in that order.
-// A word without a node begins no keyword and selects the fallback row. The command table stays
-// the one place that orders the keywords; a line only follows one letter after the other.
-struct PrefixNode {
-    std::array<std::uint8_t, kLetters> next{};
-    std::uint8_t row = 0;
-};
+// A word longer than every keyword begins none.
+constexpr std::size_t kLongestWord = [] {
+    std::size_t longest = 0;
+    for (const CommandEntry& row : command_table) {
+        longest = std::max(longest, word_letters(row.keyword));
+    }
+    return longest;
+}();
+constexpr std::size_t kLetterBits = 5;
+static_assert(kLongestWord * kLetterBits <= 64, "a word must fit its key");
 
-// Letters are folded here, so the tree needs no case: A and a give 0, Z and z give 25, every
-// other byte kLetters.
+// Letters are folded here: A and a give 1, Z and z give 26, every other byte 0.
 constexpr std::array<std::uint8_t, 256> letter_number = [] {
     std::array<std::uint8_t, 256> numbers{};
     for (std::size_t c = 0; c < numbers.size(); ++c) {
         const char upper = to_upper_ascii(static_cast<char>(c));
-        numbers[c] = static_cast<std::uint8_t>(upper >= 'A' && upper <= 'Z' ? upper - 'A' : kLetters);
+        numbers[c] = static_cast<std::uint8_t>(upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : 0);
     }
     return numbers;
 }();
 
-constexpr std::size_t kPrefixNodes = [] {
-    std::size_t nodes = 1;
-    for (const CommandEntry& row : command_table) {
-        nodes += std::string_view(row.keyword).size();
-    }
-    return nodes;
-}();
+// A word of at most kLongestWord letters as one number, five bits a letter, never 0.
+constexpr std::uint64_t word_key(std::uint64_t key, std::uint8_t letter) {
+    return (key << kLetterBits) | letter;
+}
 
-constexpr std::array<PrefixNode, kPrefixNodes> prefix_tree = [] {
-    std::array<PrefixNode, kPrefixNodes> tree{};
-    std::size_t used = 1;
+// Every word that begins a keyword, with the row it selects (the first row in table order whose
+// keyword begins with it), as a small hash table derived from command_table when the program is
+// built. A line's word is looked up once, whatever its letters: the command table stays the one
+// place that orders the keywords.
+struct WordSlot {
+    std::uint64_t key = 0; // 0: empty
+    std::uint8_t row = 0;
+};
+constexpr std::size_t kWordSlotBits = 8;
+constexpr std::size_t kWordSlots = std::size_t{1} << kWordSlotBits;
+// At least half the slots stay empty, so that a search ends soon.
+static_assert([] {
+    std::size_t words = 0;
+    for (const CommandEntry& row : command_table) {
+        words += word_letters(row.keyword);
+    }
+    return words <= kWordSlots / 2;
+}());
+
+constexpr std::size_t slot_of(const std::array<WordSlot, kWordSlots>& slots, std::uint64_t key) {
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kWordSlotBits));
+    while (slots[at].key != 0 && slots[at].key != key) {
+        at = (at + 1) % kWordSlots;
+    }
+    return at;
+}
+
+constexpr std::array<WordSlot, kWordSlots> command_words = [] {
+    std::array<WordSlot, kWordSlots> slots{};
     for (std::size_t row = 0; command_table[row].keyword[0] != '\0'; ++row) {
-        std::size_t node = 0;
-        // A word holds letters only, so AX25 is reached as AX and no further.
-        for (const char* letter = command_table[row].keyword; is_letter(*letter); ++letter) {
-            std::uint8_t& next = tree[node].next[static_cast<std::size_t>(*letter - 'A')];
-            if (next == kNoNode) {
-                next = static_cast<std::uint8_t>(used++);
-                tree[next].row = static_cast<std::uint8_t>(row);
+        const char* keyword = command_table[row].keyword;
+        std::uint64_t key = 0;
+        for (std::size_t i = 0; i < word_letters(keyword); ++i) {
+            key = word_key(key, letter_number[static_cast<unsigned char>(keyword[i])]);
+            WordSlot& slot = slots[slot_of(slots, key)];
+            if (slot.key == 0) {
+                slot = {key, static_cast<std::uint8_t>(row)};
             }
-            node = next;
         }
     }
-    return tree;
+    return slots;
 }();
 
 } // namespace
 
 const CommandEntry& select_command(const char* text) {
-    std::size_t node = 0;
-    for (std::size_t i = 0; i < kCommandWordMax; ++i) {
-        const std::size_t letter = letter_number[static_cast<unsigned char>(text[i])];
-        if (letter == kLetters) {
+    std::uint64_t key = 0;
+    std::size_t length = 0;
+    for (; length < kCommandWordMax; ++length) {
+        const std::uint8_t letter = letter_number[static_cast<unsigned char>(text[length])];
+        if (letter == 0) {
             break; // the word ends at the first character that is not a letter
         }
-        node = prefix_tree[node].next[letter];
-        if (node == kNoNode) {
-            return command_table.back();
-        }
+        key = word_key(key, letter);
     }
-    return command_table[prefix_tree[node].row];
+    if (length == 0) {
+        return command_table.front(); // every keyword begins with the empty word
+    }
+    if (length > kLongestWord) {
+        return command_table.back();
+    }
+    const WordSlot& slot = command_words[slot_of(command_words, key)];
+    return slot.key == key ? command_table[slot.row] : command_table.back();
 }
 
 void end_command(CompileState& state, const char*) {
