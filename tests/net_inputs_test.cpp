@@ -46,6 +46,23 @@ TEST(NetImages, AnImageIsANodeWhoseFindingsNameItsRows) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+TEST(NetImages, ADamagedLinkTableIsReportedNotFollowed) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    compile_image(dir, "A.PAR", "A.BIN");
+    std::string image = *dir.read_file("A.BIN");
+    // The route byte of row 1: the master at 0x8000, the link table at block byte 120, nine
+    // bytes a row, the route at byte 7 of the row. 64 is neither a port nor 0x80 + a row.
+    image[0x8000 + 120 + 9 + 7] = 64;
+    ASSERT_TRUE(dir.write_file("A.BIN", image));
+    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
+    EXPECT_EQ(result.stderr_text,
+              "A.BIN: row 1: error: link to QX9ZZZ with the route 64, neither a port nor a row "
+              "of the table\n"
+              "rezed-net: 2 nodes, 1 link; 1 error, 0 warnings, 0 notes\n");
+    EXPECT_EQ(result.exit_status, 1);
+}
+
 TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
