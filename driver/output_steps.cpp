@@ -10,38 +10,56 @@
 
 namespace rezed {
 
-bool write_binary_file(Console& console, const OutputTarget& target, const MasterImage& master,
-                       const ChannelModeTable& channel_mode_table) {
-    std::optional<OutputFile> file = OutputFile::open(target.path);
+namespace {
+
+// Writes bytes as the whole of file and gives it the target's name; on failure prints
+// "\n\aFile write error\n", and names a temporary that could not be removed.
+bool write_placed(Console& console, OutputFile& file, std::span<const std::uint8_t> bytes) {
+    // A failed write still goes through complete(), which removes the new file at once.
+    const bool written = file.write(bytes);
+    if (file.complete() && written && file.place(Placing::replace)) {
+        return true;
+    }
+    console_printf(console, "\n\aFile write error\n");
+    if (file.stranded_temporary()) {
+        console_printf(console, "Temporary file \"%s\" could not be removed\n",
+                       file.stranded_temporary()->c_str());
+    }
+    return false;
+}
+
+} // namespace
+
+bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+                       const MasterImage& master, const ChannelModeTable& channel_mode_table) {
+    std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
         console_printf(console, "\n\aCan't open output file\n");
         return false;
     }
-    console_printf(console, "\nWriting binary file \"%s\"...", target.name.c_str());
+    console_printf(console, "\nWriting binary file \"%s\"...", name.c_str());
     // Assembled whole first, so that one checked write covers every byte,
     // the card programs as much as the master.
     const auto image = std::make_unique<BinaryImage>();
     assemble_binary_image(master, channel_mode_table, *image);
-    if (!file->write(*image) || !file->commit()) {
-        console_printf(console, "\n\aFile write error\n");
+    if (!write_placed(console, *file, *image)) {
         return false;
     }
     console_printf(console, " OK!");
     return true;
 }
 
-bool write_list_file(Console& console, const OutputTarget& target, const ListSource& source,
-                     std::string_view parameter_file_name) {
-    console_printf(console, "\nWriting list file \"%s\"...", target.name.c_str());
-    std::optional<OutputFile> file = OutputFile::open(target.path);
+bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
+                     const ListSource& source, std::string_view parameter_file_name) {
+    console_printf(console, "\nWriting list file \"%s\"...", name.c_str());
+    std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
         console_printf(console, "\n\aCan't open list file\n");
         return false;
     }
     const std::string text = list_file_text(source, local_time_now(), parameter_file_name);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!file->write(std::span(bytes, text.size())) || !file->commit()) {
-        console_printf(console, "\n\aFile write error\n");
+    if (!write_placed(console, *file, std::span(bytes, text.size()))) {
         return false;
     }
     console_printf(console, " OK!\n");

@@ -105,7 +105,8 @@ OutputTarget output_target(std::string name) {
 }
 
 // Everything after a summary without errors: the checksum, both names, the
-// question, the binary file and the list file.
+// question, the binary file, the list file and, once both have their names,
+// their directory on disk.
 int write_outputs(Console& console, const CommandLine& line, const CompileState& state) {
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
@@ -117,19 +118,35 @@ int write_outputs(Console& console, const CommandLine& line, const CompileState&
         console_printf(console, "\n\aList file would replace an input or output file\n");
         return kExitFailure;
     }
-    if (name_is_taken(binary.path) && !overwrite_confirmed(console)) {
+    // Both names are settled before the question, so that a "y" is never spent on a run that
+    // then refuses one of its outputs.
+    const std::optional<OutputPlace> binary_place = resolve_output_place(binary.path);
+    if (!binary_place) {
+        console_printf(console, "\n\aCan't open output file\n");
         return kExitFailure;
     }
-    ignore_file_size_signal();
-    if (!write_binary_file(console, binary, master, images.channel_mode_table)) {
+    const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
+    if (!list_place) {
+        console_printf(console, "\n\aCan't open list file\n");
+        return kExitFailure;
+    }
+    if (binary_place->existing && !overwrite_confirmed(console)) {
+        return kExitFailure;
+    }
+    if (!write_binary_file(console, binary.name, *binary_place, master,
+                           images.channel_mode_table)) {
         return kExitFailure;
     }
     const ListSource source{state.current_block, images.channel_mode_table,
                             solo_image_current(state)};
-    if (!write_list_file(console, list, source, line.parameter_name)) {
-        return kExitFailure;
+    const bool listed =
+        write_list_file(console, list.name, *list_place, source, line.parameter_name);
+    // The new binary stands complete even when the list file failed: its name goes to disk too.
+    const bool synced = sync_directories({&*binary_place, &*list_place});
+    if (listed && !synced) {
+        console_printf(console, "\n\aFile write error\n");
     }
-    return kExitSuccess;
+    return listed && synced ? kExitSuccess : kExitFailure;
 }
 
 // The whole run after the banner; the caller flushes the console.
@@ -171,6 +188,7 @@ int run_after_banner(Console& console, int argc, char** argv) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even
     // the banner, comes before this check.

@@ -123,14 +123,17 @@ std::vector<Node> read_nodes(const std::vector<std::string>& files, std::set<Fil
 // Writes the map through the same safe writer as rezed's outputs: the whole
 // new file or the old one untouched.
 bool write_map(const std::string& path, const std::string& svg) {
-    std::optional<OutputFile> file = OutputFile::open(path);
+    const std::optional<OutputPlace> place = resolve_output_place(path);
+    std::optional<OutputFile> file = place ? OutputFile::open(*place) : std::nullopt;
     if (!file) {
         std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(svg.data());
-    if (!file->write({bytes, svg.size()}) || !file->commit()) {
+    const bool written = file->write({bytes, svg.size()});
+    if (!file->complete() || !written || !file->place(Placing::replace) ||
+        !sync_directories({&*place})) {
         std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", path.c_str(),
                      std::strerror(errno));
         return false;
