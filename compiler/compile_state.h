@@ -25,6 +25,9 @@ struct CompileState {
     MasterImages* images;
     // Where diagnostics go (standard error in a run).
     std::FILE* diagnostics;
+    // nullptr: diagnostics as "Line N: ..."; otherwise the parameter file's path, and each
+    // diagnostic is "PATH:N: error: ..." for an editor to jump to.
+    const char* diagnostic_path = nullptr;
 
     CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
         : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}

@@ -27,18 +27,34 @@ void assemble_binary_image(const MasterImage& master, const ChannelModeTable& ch
     std::copy(master.begin(), master.end(), out.begin() + binary_offset::master_image);
 }
 
-bool write_binary_image(Console& console, OutputFile& file, const MasterImage& master,
-                        const ChannelModeTable& channel_mode_table) {
+namespace {
+
+// One checked write of the assembled image, whatever the output is.
+template <typename Output>
+bool write_assembled(Console& console, Output& output, const MasterImage& master,
+                     const ChannelModeTable& channel_mode_table) {
     // Assembled whole first, so that one checked write covers every byte,
     // the card programs as much as the master.
     const auto image = std::make_unique<BinaryImage>();
     assemble_binary_image(master, channel_mode_table, *image);
-    if (!file.write(*image) || !file.commit()) {
+    if (!output.write(*image) || !output.commit()) {
         console_printf(console, "\n\aFile write error\n");
         return false;
     }
-    console_printf(console, " OK!");
+    console_progress(console, " OK!");
     return true;
+}
+
+} // namespace
+
+bool write_binary_image(Console& console, OutputFile& file, const MasterImage& master,
+                        const ChannelModeTable& channel_mode_table) {
+    return write_assembled(console, file, master, channel_mode_table);
+}
+
+bool write_binary_image(Console& console, StreamOutput& stream, const MasterImage& master,
+                        const ChannelModeTable& channel_mode_table) {
+    return write_assembled(console, stream, master, channel_mode_table);
 }
 
 } // namespace rezed

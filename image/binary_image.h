@@ -6,6 +6,7 @@
 #include "image/master_images.h"
 #include "platform/console.h"
 #include "platform/output_file.h"
+#include "platform/stream_output.h"
 
 #include <array>
 #include <cstddef>
@@ -45,6 +46,9 @@ void assemble_binary_image(const MasterImage& master, const ChannelModeTable& ch
 // Writes the assembled program memory into file and puts it in place; prints
 // " OK!" then, or "\n\aFile write error\n" and returns false.
 bool write_binary_image(Console& console, OutputFile& file, const MasterImage& master,
+                        const ChannelModeTable& channel_mode_table);
+// The same into a device, a FIFO or standard output, written in place.
+bool write_binary_image(Console& console, StreamOutput& stream, const MasterImage& master,
                         const ChannelModeTable& channel_mode_table);
 
 } // namespace rezed

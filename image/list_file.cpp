@@ -30,7 +30,7 @@ std::string with_dos_line_ends(std::string_view text) {
 
 bool write_list_file(Console& console, const OutputTarget& target, const ListSource& source,
                      std::string_view parameter_file_name) {
-    console_printf(console, "\nWriting list file \"%s\"...", target.name.c_str());
+    console_progress(console, "\nWriting list file \"%s\"...", target.name.c_str());
     std::optional<OutputFile> file = OutputFile::open(target.path);
     if (!file) {
         console_printf(console, "\n\aCan't open list file\n");
@@ -43,7 +43,7 @@ bool write_list_file(Console& console, const OutputTarget& target, const ListSou
         console_printf(console, "\n\aFile write error\n");
         return false;
     }
-    console_printf(console, " OK!\n");
+    console_progress(console, " OK!\n");
     return true;
 }
 

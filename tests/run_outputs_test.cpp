@@ -431,23 +431,6 @@ TEST(RunOutputs, AWriteFailureInTheBinaryFileLeavesTheOldFileAndNoTemporary) {
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.PAR"}));
 }
 
-TEST(RunOutputs, ADeviceIsWrittenInPlaceAndItsRefusalIsAWriteError) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    const std::optional<ProcessResult> result =
-        run_unprivileged(dir, {"NODE.PAR", "/dev/full"}, "y");
-    if (!result) {
-        GTEST_SKIP() << "running as root without setpriv";
-    }
-    EXPECT_EQ(after_banner(*result), kCleanCompile + kQuestion +
-                                         "\nWriting binary file \"/DEV/FULL\"..."
-                                         "\n\aFile write error\n");
-    EXPECT_EQ(result->exit_status, 1);
-    struct stat status {};
-    ASSERT_EQ(stat("/dev/full", &status), 0);
-    EXPECT_TRUE(S_ISCHR(status.st_mode));
-}
-
 TEST(RunOutputs, ListFileFailuresComeAfterACompleteBinaryFile) {
     struct Case {
         const char* what;

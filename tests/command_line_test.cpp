@@ -1,0 +1,245 @@
+// Whole runs of the built program with the command lines of a Linux operator:
+// options, names in any case, devices, named pipes and standard output as the
+// binary output, and a binary output that is the parameter file itself.
+#include "tests/support/expected_banner.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <dirent.h>
+#include <string>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace rezed {
+namespace {
+
+using test::expected_banner;
+
+// Four lines that compile without a diagnostic.
+constexpr const char* kCleanFile = "SPEED 8\nMODE 1 1200\nPARMS s 0 1\nEND\n";
+// Two errors and a warning.
+constexpr const char* kFaultyFile = "SPEED 10\nMODE 1 1200\nEND\n";
+const std::string kCleanCompile = "\nCompiling parameter file... 4 lines";
+const std::string kQuestion = "\nOutput file exists; delete original <Y/N>? ";
+const std::string kWritten = "\nWriting binary file \"NODE.BIN\"... OK!"
+                             "\nWriting list file \"NODE.LST\"... OK!\n";
+const std::string kTryHelp = "Try 'rezed --help'.\n";
+constexpr std::size_t kImageSize = 65536;
+
+// A directory `dev` in dir holding the character devices null and full and a block device
+// loop: nodes of their own where the tests may make them (as root, where a run that wrongly
+// replaced a device would otherwise replace the system's), else a link to /dev, whose devices
+// an ordinary user cannot replace.
+void make_devices(const ScratchDir& dir) {
+    if (geteuid() != 0) {
+        ASSERT_EQ(symlink("/dev", dir.file("dev").c_str()), 0);
+        return;
+    }
+    ASSERT_TRUE(dir.make_dir("dev"));
+    ASSERT_EQ(mknod(dir.file("dev/null").c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+    ASSERT_EQ(mknod(dir.file("dev/full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    ASSERT_EQ(mknod(dir.file("dev/loop0").c_str(), S_IFBLK | 0600, makedev(7, 0)), 0);
+}
+
+// A listening-free Unix socket at name, which no run may take as its output.
+void make_socket(const ScratchDir& dir, const std::string& name) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = dir.file(name);
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    close(fd);
+}
+
+std::vector<std::string> entries_of(const std::string& path) {
+    std::vector<std::string> names;
+    if (DIR* stream = opendir(path.c_str())) {
+        while (const dirent* entry = readdir(stream)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(stream);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What stands in a run's directory before it starts: NODE.PAR, a faulty Cfg/Bad.Par, a file
+// whose name begins with '-', a link to NODE.PAR, the devices, a socket.
+void prepare(const ScratchDir& dir) {
+    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
+    ASSERT_TRUE(dir.make_dir("Cfg"));
+    ASSERT_TRUE(dir.write_file("Cfg/Bad.Par", kFaultyFile));
+    ASSERT_TRUE(dir.write_file("-x.par", kCleanFile));
+    ASSERT_EQ(symlink("NODE.PAR", dir.file("LINK.PAR").c_str()), 0);
+    make_devices(dir);
+    make_socket(dir, "SOCK");
+}
+
+struct LineCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> existing; // further files: name, content
+    std::string stdin_text;
+    bool banner; // whether standard error begins with the banner
+    std::string stderr_text; // after the banner, if any
+    int exit_status;
+    std::vector<std::string> created; // new entries of the directory, sorted
+    std::size_t stdout_size;          // bytes on standard output
+};
+
+ProcessResult run_case(const ScratchDir& dir, const LineCase& c) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.insert(arguments.begin(), REZED_EXE);
+    return run_process(arguments, {.working_dir = dir.path(), .stdin_text = c.stdin_text});
+}
+
+TEST(CommandLine, RunsAsEachCommandLineAsks) {
+    const std::string refused_banner = "";
+    const LineCase cases[] = {
+        // ---- options
+        {"-y replaces without the question", {"-y", "NODE.PAR"}, {{"NODE.BIN", "old"}}, "",
+         true, kCleanCompile + kWritten, 0, {"NODE.LST"}, 0},
+        {"--yes counts wherever it stands", {"NODE.PAR", "--yes"}, {{"NODE.BIN", "old"}}, "",
+         true, kCleanCompile + kWritten, 0, {"NODE.LST"}, 0},
+        {"without -y the question stays", {"NODE.PAR"}, {{"NODE.BIN", "old"}}, "n", true,
+         kCleanCompile + kQuestion, 1, {}, 0},
+        {"-q: no banner, no progress", {"-q", "NODE.PAR"}, {}, "", false, " 4 lines\n", 0,
+         {"NODE.BIN", "NODE.LST"}, 0},
+        {"--quiet keeps the question", {"--quiet", "NODE.PAR"}, {{"NODE.BIN", "old"}}, "n",
+         false, " 4 lines" + kQuestion, 1, {}, 0},
+        {"-q keeps diagnostics and the summary", {"-q", "cfg/bad.par"}, {}, "", false,
+         "\nLine   1: parameter out of range"
+         "\nLine   3: master speed undefined"
+         "\nLine   3: warning: No userport defined"
+         "\n2 error(s) encountered\n\a",
+         1, {}, 0},
+        {"-q does not count as an argument", {"-q", "/?"}, {}, "", false,
+         "Usage:\n\tREZED <parameter file> [<binary output file>]\n", 1, {}, 0},
+        {"--diagnostics=gnu names the file as opened", {"--diagnostics=gnu", "cfg/bad.par"}, {},
+         "", true,
+         "\nCompiling parameter file..."
+         "\nCfg/Bad.Par:1: error: parameter out of range"
+         "\nCfg/Bad.Par:3: error: master speed undefined"
+         "\nCfg/Bad.Par:3: warning: No userport defined"
+         "\n2 error(s) encountered\n\a",
+         1, {}, 0},
+        {"--diagnostics=classic is the default", {"cfg/bad.par", "--diagnostics", "classic"}, {},
+         "", true,
+         "\nCompiling parameter file..."
+         "\nLine   1: parameter out of range"
+         "\nLine   3: master speed undefined"
+         "\nLine   3: warning: No userport defined"
+         "\n2 error(s) encountered\n\a",
+         1, {}, 0},
+        {"a bad value", {"--diagnostics=xml", "NODE.PAR"}, {}, "", false,
+         "rezed: unknown option '--diagnostics=xml'\n" + kTryHelp, 1, {}, 0},
+        {"a missing value", {"NODE.PAR", "--diagnostics"}, {}, "", false,
+         "rezed: unknown option '--diagnostics'\n" + kTryHelp, 1, {}, 0},
+        {"an unknown letter", {"NODE.PAR", "-o", "out.bin"}, {}, "", false,
+         "rezed: unknown option '-o'\n" + kTryHelp, 1, {}, 0},
+        {"an unknown letter among known ones", {"NODE.PAR", "-yxq"}, {}, "", false,
+         "rezed: unknown option '-yxq'\n" + kTryHelp, 1, {}, 0},
+        {"an unknown long option", {"--output=x", "NODE.PAR"}, {}, "", false,
+         "rezed: unknown option '--output=x'\n" + kTryHelp, 1, {}, 0},
+        {"a value for an option without one", {"--yes=1", "NODE.PAR"}, {}, "", false,
+         "rezed: unknown option '--yes=1'\n" + kTryHelp, 1, {}, 0},
+        {"a name beginning with '-'", {"-x.par"}, {}, "", false,
+         "rezed: unknown option '-x.par'\n" + kTryHelp, 1, {}, 0},
+        {"... follows --", {"--", "-x.par"}, {}, "", true,
+         kCleanCompile + "\nWriting binary file \"-X.BIN\"... OK!"
+                         "\nWriting list file \"-X.LST\"... OK!\n",
+         0, {"-X.BIN", "-X.LST"}, 0},
+        {"'-' is no parameter file", {"-", "OUT.BIN"}, {}, "", false,
+         "rezed: unknown option '-'\n" + kTryHelp, 1, {}, 0},
+        {"a third name", {"NODE.PAR", "OUT.BIN", "MORE"}, {}, "", false,
+         "rezed: too many arguments\n" + kTryHelp, 1, {}, 0},
+        {"a third name after --", {"--", "NODE.PAR", "OUT.BIN", "MORE"}, {}, "", false,
+         "rezed: too many arguments\n" + kTryHelp, 1, {}, 0},
+        // ---- names
+        {"an empty output name", {"NODE.PAR", ""}, {}, "", true,
+         kCleanCompile + "\n\aCan't open output file\n", 1, {}, 0},
+        {"an exact name wins over its upper-cased form", {"node.par"}, {{"node.par", kFaultyFile}},
+         "", true,
+         "\nCompiling parameter file..."
+         "\nLine   1: parameter out of range"
+         "\nLine   3: master speed undefined"
+         "\nLine   3: warning: No userport defined"
+         "\n2 error(s) encountered\n\a",
+         1, {}, 0},
+        {"a new output is created upper-cased", {"node.par", "out.bin"}, {}, "", true,
+         kCleanCompile + "\nWriting binary file \"OUT.BIN\"... OK!"
+                         "\nWriting list file \"OUT.LST\"... OK!\n",
+         0, {"OUT.BIN", "OUT.LST"}, 0},
+        // ---- the parameter file is never the binary output
+        {"the same file spelled otherwise", {"NODE.PAR", "./NODE.PAR"}, {}, "", true,
+         "Same filename for input and output\n", 1, {}, 0},
+        {"... through a directory and back", {"NODE.PAR", "cfg/../node.par"}, {}, "", true,
+         "Same filename for input and output\n", 1, {}, 0},
+        {"... through a link", {"NODE.PAR", "link.par"}, {}, "", true,
+         "Same filename for input and output\n", 1, {}, 0},
+        {"... as the default name", {"NODE.BIN"}, {{"NODE.BIN", kCleanFile}}, "y", true,
+         "Same filename for input and output\n", 1, {}, 0},
+        // ---- what the binary output may be
+        {"standard output", {"NODE.PAR", "-"}, {}, "", true,
+         kCleanCompile + "\nWriting binary file \"-\"... OK!"
+                         "\nWriting list file \"NODE.LST\"... OK!\n",
+         0, {"NODE.LST"}, kImageSize},
+        {"a character device: no question, list file after the parameter file",
+         {"NODE.PAR", "dev/null"}, {}, "", true,
+         kCleanCompile + "\nWriting binary file \"DEV/NULL\"... OK!"
+                         "\nWriting list file \"NODE.LST\"... OK!\n",
+         0, {"NODE.LST"}, 0},
+        {"a device that refuses the bytes", {"NODE.PAR", "dev/full"}, {}, "", true,
+         kCleanCompile + "\nWriting binary file \"DEV/FULL\"...\n\aFile write error\n", 1, {},
+         0},
+        {"a block device", {"NODE.PAR", "dev/loop0"}, {}, "", true,
+         kCleanCompile + "\n\aCan't open output file\n", 1, {}, 0},
+        {"a directory", {"NODE.PAR", "cfg"}, {}, "y", true,
+         kCleanCompile + "\n\aCan't open output file\n", 1, {}, 0},
+        {"a socket", {"NODE.PAR", "sock"}, {}, "y", true,
+         kCleanCompile + "\n\aCan't open output file\n", 1, {}, 0},
+    };
+    for (const LineCase& c : cases) {
+        ScratchDir dir;
+        prepare(dir);
+        for (const auto& [name, content] : c.existing) {
+            ASSERT_TRUE(dir.write_file(name, content));
+        }
+        const std::vector<std::string> before = dir.list();
+        const std::vector<std::string> devices_before = entries_of(dir.file("dev"));
+        const ProcessResult result = run_case(dir, c);
+        EXPECT_EQ(result.stderr_text, (c.banner ? expected_banner() : "") + c.stderr_text)
+            << c.what;
+        EXPECT_EQ(result.exit_status, c.exit_status) << c.what;
+        EXPECT_EQ(result.stdout_text.size(), c.stdout_size) << c.what;
+        std::vector<std::string> created;
+        const std::vector<std::string> after = dir.list();
+        std::set_difference(after.begin(), after.end(), before.begin(), before.end(),
+                            std::back_inserter(created));
+        EXPECT_EQ(created, c.created) << c.what;
+        EXPECT_EQ(entries_of(dir.file("dev")), devices_before) << c.what; // nothing made there
+        EXPECT_EQ(dir.read_file("NODE.PAR"), kCleanFile) << c.what;
+        for (const auto& [name, content] : c.existing) {
+            if (c.exit_status != 0) {
+                EXPECT_EQ(dir.read_file(name), content) << c.what << ": " << name;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace rezed
