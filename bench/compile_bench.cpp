@@ -3,7 +3,7 @@
 #include "bench/parameter_files.h"
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
-#include "driver/file_image.h"
+#include "platform/file_image.h"
 #include "driver/program_check.h"
 #include "driver/program_crc.h"
 #include "image/master_images.h"

@@ -16,7 +16,6 @@ constexpr std::int64_t kLastChannel = 15;
 // PARMS t and i accept channel 16 before they look at the selector.
 constexpr std::int64_t kParmsChannelLimit = 16;
 constexpr std::int64_t kTxDelayMax = 255;
-constexpr std::int64_t kInfoboxTimeoutMax = 255;
 
 bool is_channel(std::int64_t n) {
     return n >= 0 && n <= kLastChannel;
@@ -79,7 +78,7 @@ void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel)
 }
 
 void set_infobox_timeout(CompileState& state, std::int64_t minutes) {
-    if (minutes != 0 && (minutes < kMinInfoboxTimeout || minutes > kInfoboxTimeoutMax)) {
+    if (minutes != 0 && (minutes < kMinInfoboxTimeout || minutes > kMaxInfoboxTimeout)) {
         range_error(state);
         return;
     }

@@ -13,8 +13,6 @@ namespace rezed {
 namespace {
 
 constexpr std::int64_t kLastPort = 15;
-// In the normal master the last row would overlap the master's entry code.
-constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
 
 // The rows that the current master has room for.
 std::size_t usable_rows(const CompileState& state) {

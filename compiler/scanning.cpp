@@ -2,28 +2,6 @@
 
 namespace rezed {
 
-namespace {
-
-// read_number skips a wider set than the cursor routines: VT and FF count
-// here, while inside a line they are ordinary word characters.
-bool is_number_space(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// Position of the first digit, with the sign that stood before it.
-const char* skip_to_digits(const char* pos, bool& negative) {
-    while (is_number_space(*pos)) {
-        ++pos;
-    }
-    negative = *pos == '-';
-    if (*pos == '+' || *pos == '-') {
-        ++pos;
-    }
-    return pos;
-}
-
-} // namespace
-
 void skip_blanks(const char*& cursor) {
     while (is_blank(*cursor)) {
         ++cursor;
@@ -35,29 +13,6 @@ void skip_word(const char*& cursor) {
         ++cursor;
     }
     skip_blanks(cursor);
-}
-
-std::int32_t read_number(const char* pos) {
-    bool negative = false;
-    pos = skip_to_digits(pos, negative);
-    std::uint32_t value = 0;
-    for (; is_digit(*pos); ++pos) {
-        value = value * 10u + static_cast<std::uint32_t>(*pos - '0');
-    }
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
-
-std::int64_t read_exact_number(const char* pos) {
-    bool negative = false;
-    pos = skip_to_digits(pos, negative);
-    std::int64_t value = 0;
-    for (; is_digit(*pos); ++pos) {
-        value = value * 10 + (*pos - '0');
-        if (value > kNumberCeiling) {
-            value = kNumberCeiling;
-        }
-    }
-    return negative ? -value : value;
 }
 
 } // namespace rezed

@@ -11,12 +11,13 @@ namespace rezed {
 
 namespace {
 
-constexpr std::int64_t kSysopNumberMax = 65535;
+constexpr std::int64_t kSysopNumberMax = config_field(FieldId::sysop_number).valid.high;
 constexpr std::int64_t kIoBitMax = 15;
 
 // The master's clock is 4, 8, 12 or 16 MHz; the block holds it in steps of 4.
 bool is_master_clock(std::int64_t mhz) {
-    return mhz >= 4 && mhz <= 16 && mhz % 4 == 0;
+    return mhz % kSpeedFactor == 0 && mhz >= kSpeedFactor &&
+           mhz <= std::int64_t{kSpeedFactor} * kMaxMasterSpeed;
 }
 
 // An SSID argument of MYCALL: the low four bits of its number, as the node
@@ -62,7 +63,7 @@ void speed_command(CompileState& state, const char* line) {
         range_error(state);
         return;
     }
-    state.current_block.set_master_speed(static_cast<std::uint8_t>(*mhz / 4));
+    state.current_block.set_master_speed(static_cast<std::uint8_t>(*mhz / kSpeedFactor));
 }
 
 void mycall_command(CompileState& state, const char* line) {

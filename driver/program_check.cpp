@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "driver/file_image.h"
+#include "platform/file_image.h"
 #include "driver/program_stamp.h"
 
 namespace rezed {

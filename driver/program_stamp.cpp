@@ -1,7 +1,8 @@
 #include "driver/program_stamp.h"
 
 #include "driver/program_crc.h"
-#include "image/byte_order.h"
+#include "platform/byte_order.h"
+#include "platform/file_image.h"
 
 namespace rezed {
 
@@ -22,6 +23,21 @@ void add_stamp(std::vector<std::uint8_t>& image) {
     const std::uint16_t value = program_crc(image);
     image.resize(image.size() + kStampSize);
     store_le16(image.data() + image.size() - kStampSize, value);
+}
+
+StampOutcome stamp_file(const char* path) {
+    std::optional<std::vector<std::uint8_t>> image = read_whole_file(path);
+    if (!image) {
+        return StampOutcome::not_read;
+    }
+    // A matching stamp is left alone: a second run, or the re-stamp at install
+    // time of a file installed unchanged, must not grow the file.
+    if (stamp_matches(*image)) {
+        return StampOutcome::already_stamped;
+    }
+    add_stamp(*image);
+    // Rewriting in place keeps the file's mode, so the executable stays executable.
+    return write_whole_file(path, *image) ? StampOutcome::stamped : StampOutcome::not_written;
 }
 
 } // namespace rezed

@@ -33,4 +33,9 @@ bool stamp_matches(std::span<const std::uint8_t> image);
 // Adds the stamp for the image as it stands, so that the whole becomes covered.
 void add_stamp(std::vector<std::uint8_t>& image);
 
+enum class StampOutcome { stamped, already_stamped, not_read, not_written };
+
+// Stamps the built executable at path, or leaves it untouched when its stamp already matches.
+StampOutcome stamp_file(const char* path);
+
 } // namespace rezed

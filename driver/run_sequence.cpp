@@ -4,18 +4,18 @@
 #include "driver/banner.h"
 #include "driver/command_line.h"
 #include "driver/output_names.h"
+#include "driver/output_steps.h"
 #include "driver/program_check.h"
-#include "image/binary_image.h"
 #include "image/image_checksum.h"
-#include "image/list_file.h"
 #include "image/master_images.h"
+#include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text_reader.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/stream_output.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <csignal>
 #include <cstdio>
@@ -99,7 +99,7 @@ bool overwrite_confirmed(Console& console) {
 
 // A name found as typed and shown upper-cased.
 OutputTarget output_target(const std::string& typed) {
-    return OutputTarget{ascii_upper_cased(typed), resolve_name_for_create(typed)};
+    return OutputTarget{upper_cased_ascii(typed), resolve_name_for_create(typed)};
 }
 
 BinaryOutput binary_output(const std::string& typed_parameter, const std::string* typed_output) {
@@ -140,36 +140,25 @@ TargetKind binary_kind(const BinaryOutput& binary) {
 }
 
 // Writes the image in place into a device, a FIFO or standard output.
-bool write_binary_stream(Console& console, const BinaryOutput& binary, const MasterImage& master,
-                         const ChannelModeTable& table) {
+bool write_binary_in_place(Console& console, const BinaryOutput& binary, const MasterImage& master,
+                           const ChannelModeTable& table) {
     // A reader that goes away makes the write fail, which the run reports.
     std::signal(SIGPIPE, SIG_IGN);
-    std::optional<StreamOutput> stream = binary.standard_output
-                                             ? StreamOutput::standard_output()
-                                             : StreamOutput::open(binary.target.path);
-    if (!stream) {
-        console_printf(console, "\n\aCan't open output file\n");
-        return false;
-    }
-    console_progress(console, "\nWriting binary file \"%s\"...", binary.target.name.c_str());
-    return write_binary_image(console, *stream, master, table);
+    return write_binary_stream(console, binary.target,
+                               binary.standard_output ? StreamOutput::standard_output()
+                                                      : StreamOutput::open(binary.target.path),
+                               master, table);
 }
 
 // Replaces or creates the binary file whole, after the question for a file
 // that stands there already.
-bool write_binary_file(Console& console, const CommandLine& line, const OutputTarget& binary,
-                       const MasterImage& master, const ChannelModeTable& table) {
+bool write_binary_replacing(Console& console, const CommandLine& line, const OutputTarget& binary,
+                            const MasterImage& master, const ChannelModeTable& table) {
     if (name_is_taken(binary.path) && !line.replace_without_question &&
         !overwrite_confirmed(console)) {
         return false;
     }
-    std::optional<OutputFile> file = OutputFile::open(binary.path);
-    if (!file) {
-        console_printf(console, "\n\aCan't open output file\n");
-        return false;
-    }
-    console_progress(console, "\nWriting binary file \"%s\"...", binary.name.c_str());
-    return write_binary_image(console, *file, master, table);
+    return write_binary_file(console, binary, master, table);
 }
 
 // Everything after a summary without errors: the checksum, both names, the
@@ -201,9 +190,9 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     ignore_file_size_signal();
     const bool written =
         kind == TargetKind::stream
-            ? write_binary_stream(console, names.binary, master, images.channel_mode_table)
-            : write_binary_file(console, line, names.binary.target, master,
-                                images.channel_mode_table);
+            ? write_binary_in_place(console, names.binary, master, images.channel_mode_table)
+            : write_binary_replacing(console, line, names.binary.target, master,
+                                     images.channel_mode_table);
     if (!written) {
         return kExitFailure;
     }
@@ -231,7 +220,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
     RunNames names;
     names.typed_parameter = line.names[0];
     names.typed_output = line.names.size() > 1 ? &line.names[1] : nullptr;
-    names.parameter_name = ascii_upper_cased(names.typed_parameter);
+    names.parameter_name = upper_cased_ascii(names.typed_parameter);
     names.parameter_path = resolve_existing_name(names.typed_parameter);
     std::optional<DosTextReader> parameter_file = DosTextReader::open(names.parameter_path);
     if (!parameter_file) {
@@ -240,7 +229,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
     }
     names.binary = binary_output(names.typed_parameter, names.typed_output);
     const bool same_text = names.typed_output != nullptr &&
-                           names.parameter_name == ascii_upper_cased(*names.typed_output);
+                           names.parameter_name == upper_cased_ascii(*names.typed_output);
     if (same_text || binary_is_parameter_file(names)) {
         console_printf(console, "Same filename for input and output\n");
         return kExitFailure;

@@ -4,9 +4,6 @@
 #pragma once
 
 #include "image/master_images.h"
-#include "platform/console.h"
-#include "platform/output_file.h"
-#include "platform/stream_output.h"
 
 #include <array>
 #include <cstddef>
@@ -32,9 +29,6 @@ static_assert(binary_offset::terminal_card_program == 0x3B40);
 static_assert(binary_offset::fill == 0x7944);
 static_assert(binary_offset::master_image + kMasterImageSize == kBinaryImageSize);
 
-// The fill between the card programs and the mode table, as an erased EPROM reads.
-inline constexpr std::uint8_t kFillByte = 0xFF;
-
 using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 
 // Lays out the program memory: the card programs complemented (the master
@@ -42,13 +36,5 @@ using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 // master as they are.
 void assemble_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
                            BinaryImage& out);
-
-// Writes the assembled program memory into file and puts it in place; prints
-// " OK!" then, or "\n\aFile write error\n" and returns false.
-bool write_binary_image(Console& console, OutputFile& file, const MasterImage& master,
-                        const ChannelModeTable& channel_mode_table);
-// The same into a device, a FIFO or standard output, written in place.
-bool write_binary_image(Console& console, StreamOutput& stream, const MasterImage& master,
-                        const ChannelModeTable& channel_mode_table);
 
 } // namespace rezed

@@ -1,6 +1,7 @@
 #include "image/call_field.h"
 
-#include "compiler/scanning.h"
+#include "platform/ascii.h"
+#include "platform/decimal_number.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,40 +3,15 @@
 // names every field; the offsets below are the master's, so they never move.
 #pragma once
 
-#include "image/byte_order.h"
 #include "image/call_field.h"
+#include "image/config_fields.h"
+#include "platform/byte_order.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace rezed {
-
-inline constexpr std::size_t kConfigBlockSize = 300;
-inline constexpr std::size_t kChannelCount = 16;
-inline constexpr std::size_t kLinkRowCount = 20;
-inline constexpr std::size_t kLinkEntrySize = 9;
-
-namespace config_offset {
-inline constexpr std::size_t mycall = 0;
-inline constexpr std::size_t ssid_low = 8;
-inline constexpr std::size_t ssid_high = 9;
-inline constexpr std::size_t sysop_number = 10; // high byte first
-inline constexpr std::size_t io_bits = 12;      // high byte first
-inline constexpr std::size_t compress = 14;
-inline constexpr std::size_t infobox_timeout = 15;
-inline constexpr std::size_t master_speed = 16;
-inline constexpr std::size_t mail_call = 17;
-inline constexpr std::size_t channel_ssid = 24;  // 16 x 1
-inline constexpr std::size_t channel_txd = 40;   // 16 x 1
-inline constexpr std::size_t channel_flags = 56; // 16 x 2, low byte first
-inline constexpr std::size_t channel_baud = 88;  // 16 x 2, high byte first
-inline constexpr std::size_t links = 120;        // 20 x 9
-} // namespace config_offset
-
-static_assert(config_offset::mail_call + kCallFieldSize == config_offset::channel_ssid);
-static_assert(config_offset::channel_baud + 2 * kChannelCount == config_offset::links);
-static_assert(config_offset::links + kLinkRowCount * kLinkEntrySize == kConfigBlockSize);
 
 namespace link_offset {
 inline constexpr std::size_t call = 0;
@@ -81,10 +56,10 @@ class ConfigBlock {
     void set_ssid_low(std::uint8_t v) const { bytes_[config_offset::ssid_low] = v; }
     std::uint8_t ssid_high() const { return bytes_[config_offset::ssid_high]; }
     void set_ssid_high(std::uint8_t v) const { bytes_[config_offset::ssid_high] = v; }
-    std::uint16_t sysop_number() const { return load_be16(at(config_offset::sysop_number)); }
-    void set_sysop_number(std::uint16_t v) const { store_be16(at(config_offset::sysop_number), v); }
-    std::uint16_t io_bits() const { return load_be16(at(config_offset::io_bits)); }
-    void set_io_bits(std::uint16_t v) const { store_be16(at(config_offset::io_bits), v); }
+    std::uint16_t sysop_number() const { return load16(FieldId::sysop_number, 0); }
+    void set_sysop_number(std::uint16_t v) const { store16(FieldId::sysop_number, 0, v); }
+    std::uint16_t io_bits() const { return load16(FieldId::io_bits, 0); }
+    void set_io_bits(std::uint16_t v) const { store16(FieldId::io_bits, 0, v); }
     std::uint8_t compress() const { return bytes_[config_offset::compress]; }
     void set_compress(std::uint8_t v) const { bytes_[config_offset::compress] = v; }
     std::uint8_t infobox_timeout() const { return bytes_[config_offset::infobox_timeout]; }
@@ -106,18 +81,14 @@ class ConfigBlock {
     void set_channel_txd(std::size_t ch, std::uint8_t v) const {
         bytes_[config_offset::channel_txd + ch] = v;
     }
-    std::uint16_t channel_flags(std::size_t ch) const {
-        return load_le16(at(config_offset::channel_flags + 2 * ch));
-    }
+    std::uint16_t channel_flags(std::size_t ch) const { return load16(FieldId::channel_flags, ch); }
     void set_channel_flags(std::size_t ch, std::uint16_t v) const {
-        store_le16(at(config_offset::channel_flags + 2 * ch), v);
+        store16(FieldId::channel_flags, ch, v);
     }
     // Baud rate in hundreds (3 to 1152); 0 = channel not defined.
-    std::uint16_t channel_baud(std::size_t ch) const {
-        return load_be16(at(config_offset::channel_baud + 2 * ch));
-    }
+    std::uint16_t channel_baud(std::size_t ch) const { return load16(FieldId::channel_baud, ch); }
     void set_channel_baud(std::size_t ch, std::uint16_t v) const {
-        store_be16(at(config_offset::channel_baud + 2 * ch), v);
+        store16(FieldId::channel_baud, ch, v);
     }
 
     LinkEntry link(std::size_t row) const {
@@ -127,6 +98,17 @@ class ConfigBlock {
 
   private:
     std::uint8_t* at(std::size_t offset) const { return bytes_.data() + offset; }
+    // Value i of a 16-bit field, in the byte order its row gives.
+    std::uint16_t load16(FieldId id, std::size_t i) const {
+        const ConfigField& field = config_field(id);
+        const std::uint8_t* p = at(field.offset + field.width * i);
+        return field.order == FieldOrder::low_first ? load_le16(p) : load_be16(p);
+    }
+    void store16(FieldId id, std::size_t i, std::uint16_t v) const {
+        const ConfigField& field = config_field(id);
+        std::uint8_t* p = at(field.offset + field.width * i);
+        field.order == FieldOrder::low_first ? store_le16(p, v) : store_be16(p, v);
+    }
     CallFieldRef call_at(std::size_t offset) const {
         return bytes_.subspan(offset).first<kCallFieldSize>();
     }

@@ -1,6 +1,6 @@
 #include "image/image_checksum.h"
 
-#include "image/byte_order.h"
+#include "platform/byte_order.h"
 
 #include <numeric>
 

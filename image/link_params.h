@@ -13,12 +13,14 @@ struct LinkParam {
     std::uint8_t code;
 };
 
-// In the list file's order; no code is 0, which stands for no parameter.
+// In the order the operator's documentation lists them; each character and each code appears
+// once, so a lookup either way finds the same row whatever the order. No code is 0, which
+// stands for no parameter.
 inline constexpr std::array<LinkParam, 7> link_params = {{
-    {'#', 0x81},
     {'$', 0x01},
-    {'-', 0x02},
+    {'#', 0x81},
     {'@', 0x08},
+    {'-', 0x02},
     {'!', 0x04},
     {'>', 0x06},
     {')', 0x86},

@@ -4,8 +4,6 @@
 
 #include "image/list_report.h"
 #include "platform/clock.h"
-#include "platform/console.h"
-#include "platform/output_file.h"
 
 #include <string>
 #include <string_view>
@@ -19,10 +17,8 @@ std::string list_header_lines(const LocalTime& now, std::string_view parameter_f
 // text with every line feed written as carriage return and line feed.
 std::string with_dos_line_ends(std::string_view text);
 
-// Prints "\nWriting list file..." and writes the report of source to target,
-// then prints " OK!\n"; on failure prints "\n\aCan't open list file\n" or
-// "\n\aFile write error\n" and returns false, the old file left as it was.
-bool write_list_file(Console& console, const OutputTarget& target, const ListSource& source,
-                     std::string_view parameter_file_name);
+// The list file's bytes: the report of source under the run's header lines, with DOS line ends.
+std::string list_file_text(const ListSource& source, const LocalTime& now,
+                           std::string_view parameter_file_name);
 
 } // namespace rezed

@@ -3,27 +3,14 @@
 #include "image/config_limits.h"
 #include "image/link_params.h"
 #include "image/mode_letters.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 
 namespace rezed {
 
 namespace {
-
-void append_format(std::string& out, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void append_format(std::string& out, const char* format, ...) {
-    char text[128];
-    va_list arguments;
-    va_start(arguments, format);
-    const int length = std::vsnprintf(text, sizeof text, format, arguments);
-    va_end(arguments);
-    if (length > 0) {
-        out.append(text, std::min(static_cast<std::size_t>(length), sizeof text - 1));
-    }
-}
 
 std::string formatted_call(ConstCallFieldRef call) {
     CallText text;
@@ -50,7 +37,7 @@ void append_station(std::string& out, const ListSource& source) {
     if (source.solo) {
         out += "Solo ";
     }
-    append_format(out, "Master Speed = %d MHz\n\n", block.master_speed() * 4);
+    append_format(out, "Master Speed = %d MHz\n\n", block.master_speed() * kSpeedFactor);
     append_format(out, "Mycall: %s  SSIDs: %d-%d\n", mycall_text(block.mycall()).c_str(),
                   block.ssid_low(), block.ssid_high());
     if (block.mail_call()[0] != 0) {

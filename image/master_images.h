@@ -3,7 +3,7 @@
 #pragma once
 
 #include "image/config_block.h"
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 
 #include <array>
 #include <cstddef>
@@ -13,15 +13,18 @@ namespace rezed {
 
 // The places in a master image that the compiler relies on.
 namespace master_offset {
-inline constexpr std::size_t config_block = 0x0000;
 inline constexpr std::size_t io_window = kIoWindowOffset; // peripheral registers
 inline constexpr std::size_t io_window_end = kIoWindowOffset + kIoWindowSize;
-inline constexpr std::size_t vector_table = 0x7FF0;
 inline constexpr std::size_t image_checksum = 0x7FFC; // high byte first
 inline constexpr std::size_t reset_vector = 0x7FFE;
 } // namespace master_offset
 
 using MasterImage = std::array<std::uint8_t, kMasterImageSize>;
+
+// The NormalImage's configuration area ends four bytes before the block does, so its last
+// link row would reach into the master's entry code: LINKS uses one row fewer there.
+inline constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
+static_assert(kConfigBlockSize - kLinkEntrySize < kNormalConfigAreaSize);
 
 // One byte per channel: 0 = Ax25CardProgram, 1 = TerminalCardProgram, 0xFF = not set.
 using ChannelModeTable = std::array<std::uint8_t, kChannelCount>;

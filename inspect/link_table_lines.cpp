@@ -1,9 +1,9 @@
 #include "inspect/link_table_lines.h"
 
+#include "image/call_words.h"
 #include "image/config_limits.h"
 #include "image/link_params.h"
-#include "inspect/call_words.h"
-#include "inspect/text_format.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <optional>
@@ -14,13 +14,7 @@ namespace rezed {
 
 namespace {
 
-// With the NormalImage row 19 reaches into the master's entry code.
-constexpr std::size_t kNormalLinkRows = kLinkRowCount - 1;
 constexpr std::size_t kNoRow = kLinkRowCount;
-
-void cannot(RecoveredParameterFile& out, std::string reason) {
-    out.unreproducible.push_back(std::move(reason));
-}
 
 bool same_call_characters(ConstCallFieldRef a, ConstCallFieldRef b) {
     return std::equal(a.begin(), a.begin() + kCallCharacters, b.begin());
@@ -136,9 +130,10 @@ bool add_link_line(const LinkPlan& plan, const std::string& call_text, std::size
                    std::vector<LinkRowModel>& rows, RecoveredParameterFile& out) {
     const std::optional<std::string> way = way_word(rows, plan.route);
     if (!way) {
-        cannot(out, format_text("link row %zu: no way word reaches route 0x%02X past the rows "
-                                "before it",
-                                row, plan.route));
+        out.unreproducible.push_back(
+            format_text("link row %zu: no way word reaches route 0x%02X past the rows "
+                        "before it",
+                        row, plan.route));
         return false;
     }
     std::string line = "LINKS " + *way + " " + call_text;
@@ -166,13 +161,14 @@ std::vector<LinkPlan> used_link_rows(const ConfigBlock& block, bool solo,
             continue;
         }
         if (row != plans.size()) {
-            cannot(out, format_text("link row %zu in use after free row %zu; LINKS fills the "
-                                    "rows from row 0",
-                                    row, plans.size()));
+            out.unreproducible.push_back(
+                format_text("link row %zu in use after free row %zu; LINKS fills the "
+                            "rows from row 0",
+                            row, plans.size()));
             break;
         }
         if (!solo && row >= kNormalLinkRows) {
-            cannot(out, "link row 19 in use, which the NormalImage has not");
+            out.unreproducible.push_back("link row 19 in use, which the NormalImage has not");
             break;
         }
         LinkPlan plan;
@@ -194,7 +190,7 @@ void recover_link_lines(const ConfigBlock& block, bool solo, ConstCallFieldRef n
     for (std::size_t row = 0; row < plans.size(); ++row) {
         const std::string fault = link_row_fault(plans, row, solo, node_call);
         if (!fault.empty()) {
-            cannot(out, fault);
+            out.unreproducible.push_back(fault);
             return;
         }
         std::string word = *call_word(plans[row].call);

@@ -2,9 +2,9 @@
 // configuration, recovers its parameter file or its node programs.
 
 #include "image/list_report.h"
-#include "inspect/binary_image_file.h"
-#include "inspect/image_checks.h"
-#include "inspect/master_identification.h"
+#include "image/binary_image_file.h"
+#include "image/image_checks.h"
+#include "image/master_identification.h"
 #include "inspect/parameter_file_writer.h"
 #include "inspect/program_extraction.h"
 #include "inspect/recovered_file_check.h"

@@ -1,12 +1,12 @@
 #include "inspect/parameter_file_writer.h"
 
+#include "image/call_words.h"
 #include "image/config_limits.h"
 #include "image/master_images.h"
-#include "inspect/call_words.h"
+#include "image/mode_letter_mask.h"
 #include "inspect/link_table_lines.h"
-#include "inspect/mode_letter_mask.h"
 #include "inspect/recovered_file_check.h"
-#include "inspect/text_format.h"
+#include "platform/text_format.h"
 
 #include <array>
 #include <optional>
@@ -17,10 +17,6 @@ namespace {
 
 void add_line(RecoveredParameterFile& out, std::string line) {
     out.lines.push_back(std::move(line));
-}
-
-void cannot(RecoveredParameterFile& out, std::string reason) {
-    out.unreproducible.push_back(std::move(reason));
 }
 
 bool has_zero_digit(unsigned value) {
@@ -35,9 +31,10 @@ bool has_zero_digit(unsigned value) {
 void recover_speed(const ConfigBlock& block, RecoveredParameterFile& out) {
     const unsigned speed = block.master_speed();
     if (speed >= 1 && speed <= kMaxMasterSpeed) {
-        add_line(out, format_text("SPEED %u", speed * 4));
+        add_line(out, format_text("SPEED %u", speed * kSpeedFactor));
     } else {
-        cannot(out, format_text("master_speed %u: SPEED sets 1 to 4 (4, 8, 12 or 16 MHz)", speed));
+        out.unreproducible.push_back(
+            format_text("master_speed %u: SPEED sets 1 to 4 (4, 8, 12 or 16 MHz)", speed));
     }
 }
 
@@ -58,9 +55,10 @@ void recover_mycall(const ConfigBlock& block, RecoveredParameterFile& out) {
         out.file_name = (*word == "." ? std::string("_") : *word) + ".PAR";
         return;
     }
-    cannot(out, format_text("mycall %s with SSIDs %u-%u: MYCALL stores a call without SSID and "
-                            "SSIDs 0 to 15, a file name only the call with the SSIDs 0-15",
-                            shown_call(call).c_str(), low, high));
+    out.unreproducible.push_back(
+        format_text("mycall %s with SSIDs %u-%u: MYCALL stores a call without SSID and "
+                    "SSIDs 0 to 15, a file name only the call with the SSIDs 0-15",
+                    shown_call(call).c_str(), low, high));
 }
 
 void recover_mail(const ConfigBlock& block, RecoveredParameterFile& out) {
@@ -71,8 +69,8 @@ void recover_mail(const ConfigBlock& block, RecoveredParameterFile& out) {
     if (const std::optional<std::string> word = call_word(call)) {
         add_line(out, "MAIL " + *word);
     } else {
-        cannot(out, format_text("mail_call %s: no MAIL line stores these bytes",
-                                shown_call(call).c_str()));
+        out.unreproducible.push_back(
+            format_text("mail_call %s: no MAIL line stores these bytes", shown_call(call).c_str()));
     }
 }
 
@@ -92,9 +90,10 @@ void recover_compress(const ConfigBlock& block, bool solo, RecoveredParameterFil
     if (value == 0 && solo) {
         add_line(out, "NOCOMPRESS");
     } else if (value != (solo ? 1u : 0u)) {
-        cannot(out, format_text("compress %u: the %s starts with %u and only NOCOMPRESS writes it, "
-                                "with 0",
-                                value, solo ? "SoloImage" : "NormalImage", solo ? 1 : 0));
+        out.unreproducible.push_back(
+            format_text("compress %u: the %s starts with %u and only NOCOMPRESS writes it, "
+                        "with 0",
+                        value, solo ? "SoloImage" : "NormalImage", solo ? 1 : 0));
     }
 }
 
@@ -108,19 +107,21 @@ std::optional<std::string> mode_line(const ConfigBlock& block, bool solo, std::s
     const std::uint16_t flags = block.channel_flags(ch);
     const unsigned baud = block.channel_baud(ch);
     if (solo && ch == 0) {
-        cannot(out, "channel 0 defined, which the solomaster has not");
+        out.unreproducible.push_back("channel 0 defined, which the solomaster has not");
         return std::nullopt;
     }
     if ((flags & ~mode_letter_mask(solo)) != 0 || baud == 0) {
-        cannot(out, format_text("channel %zu: channel_flags 0x%04X with channel_baud %u, which no "
-                                "MODE line writes with the %s",
-                                ch, flags, baud, solo ? "SoloImage" : "NormalImage"));
+        out.unreproducible.push_back(
+            format_text("channel %zu: channel_flags 0x%04X with channel_baud %u, which no "
+                        "MODE line writes with the %s",
+                        ch, flags, baud, solo ? "SoloImage" : "NormalImage"));
         return std::nullopt;
     }
     if (baud < kMinBaud || baud > kMaxBaud || has_zero_digit(baud)) {
-        cannot(out, format_text("channel %zu: channel_baud %u; MODE stores 3 to 1152 from the "
-                                "digits 1 to 9 of the rate, never a zero digit",
-                                ch, baud));
+        out.unreproducible.push_back(
+            format_text("channel %zu: channel_baud %u; MODE stores 3 to 1152 from the "
+                        "digits 1 to 9 of the rate, never a zero digit",
+                        ch, baud));
         return std::nullopt;
     }
     std::string letters;
@@ -145,7 +146,8 @@ void recover_modes(const ConfigBlock& block, bool solo, RecoveredParameterFile& 
         }
     }
     if (!any_counted) {
-        cannot(out, "no channel defined: a parameter file compiles only with a MODE line");
+        out.unreproducible.push_back(
+            "no channel defined: a parameter file compiles only with a MODE line");
     }
 }
 
@@ -174,15 +176,16 @@ void recover_user_ssids(const ConfigBlock& block, RecoveredParameterFile& out) {
         if (ssid == kSsidTakenAway) {
             taken.push_back(format_text("PARMS s %u %zu", low, ch));
         } else if (ssid > kMaxSsid) {
-            cannot(out, format_text("channel %zu: channel_ssid %u; PARMS s stores 0 to 15 or 99",
-                                    ch, ssid));
+            out.unreproducible.push_back(format_text(
+                "channel %zu: channel_ssid %u; PARMS s stores 0 to 15 or 99", ch, ssid));
         } else if (holder[ssid] != kChannelCount) {
-            cannot(out, format_text("SSID %u on channels %zu and %zu; PARMS s gives an SSID to "
-                                    "one channel only",
-                                    ssid, holder[ssid], ch));
+            out.unreproducible.push_back(
+                format_text("SSID %u on channels %zu and %zu; PARMS s gives an SSID to "
+                            "one channel only",
+                            ssid, holder[ssid], ch));
         } else if (ssid < low || ssid > high) {
-            cannot(out, format_text("channel %zu: SSID %u outside the node's SSIDs %u-%u", ch, ssid,
-                                    low, high));
+            out.unreproducible.push_back(format_text(
+                "channel %zu: SSID %u outside the node's SSIDs %u-%u", ch, ssid, low, high));
         } else {
             holder[ssid] = ch;
             given.push_back(format_text("PARMS s %u %zu", ssid, ch));
@@ -204,14 +207,15 @@ void recover_infobox(const ConfigBlock& block, RecoveredParameterFile& out) {
     if (minutes >= kMinInfoboxTimeout) {
         add_line(out, format_text("PARMS i %u", minutes));
     } else if (minutes != 0) {
-        cannot(out, format_text("infobox_timeout %u: PARMS i stores 0 or 60 to 255", minutes));
+        out.unreproducible.push_back(
+            format_text("infobox_timeout %u: PARMS i stores 0 or 60 to 255", minutes));
     }
 }
 
 void recover_card_choices(const ChannelModeTable& table, RecoveredParameterFile& out) {
     if (table[0] != kCardNotSet) {
-        cannot(out,
-               format_text("ChannelModeTable entry 0 is 0x%02X; no line writes entry 0", table[0]));
+        out.unreproducible.push_back(
+            format_text("ChannelModeTable entry 0 is 0x%02X; no line writes entry 0", table[0]));
     }
     for (std::size_t ch = 1; ch < kChannelCount; ++ch) {
         if (table[ch] == kCardTerminal) {
@@ -219,9 +223,10 @@ void recover_card_choices(const ChannelModeTable& table, RecoveredParameterFile&
         } else if (table[ch] == kCardAx25) {
             add_line(out, format_text("AX25 %zu", ch));
         } else if (table[ch] != kCardNotSet) {
-            cannot(out, format_text("ChannelModeTable entry %zu is 0x%02X; TERMINAL and AX25 "
-                                    "store 1 and 0",
-                                    ch, table[ch]));
+            out.unreproducible.push_back(
+                format_text("ChannelModeTable entry %zu is 0x%02X; TERMINAL and AX25 "
+                            "store 1 and 0",
+                            ch, table[ch]));
         }
     }
 }
@@ -269,7 +274,7 @@ RecoveredParameterFile recover_parameter_file(const ListSource& source) {
     if (out.unreproducible.empty()) {
         std::string difference = compare_recovered_configuration(out, source);
         if (!difference.empty()) {
-            cannot(out, std::move(difference));
+            out.unreproducible.push_back(std::move(difference));
         }
     }
     return out;

@@ -1,7 +1,7 @@
 #include "inspect/program_extraction.h"
 
-#include "inspect/text_format.h"
-#include "tools/payload_checks.h"
+#include "platform/text_format.h"
+#include "payload/payload_checks.h"
 
 #include <algorithm>
 #include <cstdio>

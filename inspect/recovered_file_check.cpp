@@ -4,9 +4,9 @@
 #include "compiler/line_compiler.h"
 #include "image/binary_image.h"
 #include "image/image_checksum.h"
+#include "image/master_identification.h"
 #include "image/master_images.h"
-#include "inspect/master_identification.h"
-#include "inspect/text_format.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,42 +18,22 @@ namespace rezed {
 
 namespace {
 
-struct BlockField {
-    std::size_t offset;
-    const char* name;
-    std::size_t item_size; // per channel or row; 0 for a single field
-};
-
-constexpr BlockField kBlockFields[] = {
-    {config_offset::mycall, "mycall", 0},
-    {config_offset::mycall + kCallFieldSize, "byte 7", 0},
-    {config_offset::ssid_low, "ssid_low", 0},
-    {config_offset::ssid_high, "ssid_high", 0},
-    {config_offset::sysop_number, "sysop_number", 0},
-    {config_offset::io_bits, "io_bits", 0},
-    {config_offset::compress, "compress", 0},
-    {config_offset::infobox_timeout, "infobox_timeout", 0},
-    {config_offset::master_speed, "master_speed", 0},
-    {config_offset::mail_call, "mail_call", 0},
-    {config_offset::channel_ssid, "channel_ssid of channel", 1},
-    {config_offset::channel_txd, "channel_txd of channel", 1},
-    {config_offset::channel_flags, "channel_flags of channel", 2},
-    {config_offset::channel_baud, "channel_baud of channel", 2},
-    {config_offset::links, "link row", kLinkEntrySize},
-};
-
+// "ssid_low (block byte 8)", "channel_baud of channel 3 (block byte 94)", "link row 2 (...)".
 std::string describe_block_offset(std::size_t offset) {
-    const BlockField* field = &kBlockFields[0];
-    for (const BlockField& candidate : kBlockFields) {
+    const ConfigField* field = &kConfigFields[0];
+    for (const ConfigField& candidate : kConfigFields) {
         if (candidate.offset <= offset) {
             field = &candidate;
         }
     }
-    if (field->item_size == 0) {
-        return format_text("%s (block byte %zu)", field->name, offset);
+    const std::size_t item = (offset - field->offset) / field->width;
+    if (field->order == FieldOrder::link_row) {
+        return format_text("link row %zu (block byte %zu)", item, offset);
     }
-    return format_text("%s %zu (block byte %zu)", field->name,
-                       (offset - field->offset) / field->item_size, offset);
+    if (field->count > 1) {
+        return format_text("%s of channel %zu (block byte %zu)", field->name, item, offset);
+    }
+    return format_text("%s (block byte %zu)", field->name, offset);
 }
 
 struct ImageRegion {

@@ -1,4 +1,4 @@
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 #include "payload/stand_in_marks.h"
 
 namespace rezed {

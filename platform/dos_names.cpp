@@ -1,5 +1,7 @@
 #include "platform/dos_names.h"
 
+#include "platform/ascii.h"
+
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -13,20 +15,12 @@ bool is_separator(char c) {
     return c == '/' || c == '\\';
 }
 
-char ascii_upper(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char ascii_lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (ascii_lower(a[i]) != ascii_lower(b[i])) {
+        if (to_lower_ascii(a[i]) != to_lower_ascii(b[i])) {
             return false;
         }
     }
@@ -52,7 +46,7 @@ std::optional<std::string> find_entry(const std::string& directory, std::string_
     if (entry_exists(directory, component)) {
         return std::string(component);
     }
-    const std::string upper = ascii_upper_cased(component);
+    const std::string upper = upper_cased_ascii(component);
     if (entry_exists(directory, upper)) {
         return upper;
     }
@@ -98,7 +92,7 @@ std::string resolve(std::string_view typed, bool last_may_be_new) {
         } else if (std::optional<std::string> entry = find_entry(path, component)) {
             path += *entry;
         } else if (last && last_may_be_new) {
-            path += ascii_upper_cased(component);
+            path += upper_cased_ascii(component);
         } else {
             return with_forward_slashes(typed);
         }
@@ -111,14 +105,6 @@ std::string resolve(std::string_view typed, bool last_may_be_new) {
 }
 
 } // namespace
-
-std::string ascii_upper_cased(std::string_view name) {
-    std::string upper(name);
-    for (char& c : upper) {
-        c = ascii_upper(c);
-    }
-    return upper;
-}
 
 std::string resolve_existing_name(std::string_view typed) {
     return resolve(typed, false);

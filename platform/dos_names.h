@@ -20,7 +20,4 @@ std::string resolve_existing_name(std::string_view typed);
 // the last component an existing variant if there is one, else upper-cased.
 std::string resolve_name_for_create(std::string_view typed);
 
-// `name` with ASCII a-z turned into A-Z, as the run shows every name.
-std::string ascii_upper_cased(std::string_view name);
-
 } // namespace rezed

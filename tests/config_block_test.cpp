@@ -1,7 +1,8 @@
 #include "image/config_block.h"
 #include "image/master_images.h"
 
-#include "support/compile_fixture.h"
+#include "tests/support/compile_fixture.h"
+#include "tests/support/expected_block.h"
 
 #include <gtest/gtest.h>
 
@@ -11,39 +12,13 @@
 namespace rezed {
 namespace {
 
-using Bytes = std::array<std::uint8_t, kConfigBlockSize>;
-
-// The defaults as the master expects them, written field by field. Bytes
-// that the defaults do not name keep the supplied image's bytes.
-Bytes expected_defaults(const MasterImage& supplied, std::uint8_t compress) {
-    Bytes b;
-    std::memcpy(b.data(), supplied.data(), b.size());
-    std::memcpy(&b[0], "QX1ABC", 6); // mycall from QX1ABC.PAR
-    b[6] = 0;                        // mycall SSID byte: none
-    b[8] = 0;                        // ssid_low
-    b[9] = 15;                       // ssid_high
-    b[12] = 0, b[13] = 0;            // io_bits
-    b[14] = compress;                // compress
-    b[15] = 0;                       // infobox_timeout
-    b[16] = 0;                       // master_speed
-    b[17] = 0;                       // mail_call undefined
-    for (int ch = 0; ch < 16; ++ch) {
-        b[40 + ch] = 25;                        // channel_txd
-        b[56 + 2 * ch] = 0x00;                  // channel_flags low byte
-        b[57 + 2 * ch] = 0x80;                  // channel_flags high byte: undefined
-        b[88 + 2 * ch] = 0, b[89 + 2 * ch] = 0; // channel_baud
-    }
-    for (int row = 0; row < 20; ++row) {
-        b[120 + 9 * row] = 0; // link row free
-    }
-    return b;
-}
+using Bytes = test::BlockBytes;
 
 TEST(InitMasterImages, WritesTheDefaultsAndNothingElse) {
     test::CompileFixture fixture("QX1ABC.PAR");
     const MasterImages& images = fixture.images();
-    const Bytes normal = expected_defaults(NormalImage, 0);
-    const Bytes solo = expected_defaults(SoloImage, 1);
+    const Bytes normal = test::default_block(NormalImage, 0, std::string_view("QX1ABC\0", 7));
+    const Bytes solo = test::default_block(SoloImage, 1, std::string_view("QX1ABC\0", 7));
     EXPECT_EQ(0, std::memcmp(images.normal.data(), normal.data(), normal.size()));
     EXPECT_EQ(0, std::memcmp(images.solo.data(), solo.data(), solo.size()));
     // Past the block, both images are exactly as supplied.

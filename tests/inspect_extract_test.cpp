@@ -3,7 +3,7 @@
 // images give nothing.
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <gtest/gtest.h>
 

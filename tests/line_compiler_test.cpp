@@ -1,7 +1,7 @@
 #include "compiler/command_table.h"
 #include "compiler/line_compiler.h"
 
-#include "support/compile_fixture.h"
+#include "tests/support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 

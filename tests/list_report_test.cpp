@@ -3,7 +3,7 @@
 #include "image/list_file.h"
 #include "image/list_report.h"
 
-#include "support/compile_fixture.h"
+#include "tests/support/compile_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // relies on, the checks that guard the build find each kind of damage, and the arrays in
 // the program are the files of payload/.
 
-#include "image/payload_set.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_set.h"
+#include "payload/payload_checks.h"
 
 #include <gtest/gtest.h>
 

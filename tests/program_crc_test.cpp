@@ -15,7 +15,6 @@
 #include "driver/program_crc.h"
 #include "driver/program_stamp.h"
 #include "tests/support/scratch_dir.h"
-#include "tools/stamp_file.h"
 
 namespace rezed {
 namespace {

@@ -1,8 +1,9 @@
 // Whole runs of the built program that write (or refuse to write) the binary
 // file and the list file: the golden runs, the layout of the binary file, the
 // names, the overwrite question and every way writing can fail.
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 #include "tests/support/expected_banner.h"
+#include "tests/support/expected_block.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -97,33 +98,9 @@ std::string masked_list(const std::string& list) {
 // ---- The expected binary file, built from the carried programs and the
 // ---- configuration bytes written out by hand.
 
-using ConfigBytes = std::array<std::uint8_t, 300>;
-
-void put(ConfigBytes& block, std::size_t offset, std::string_view bytes) {
-    std::copy(bytes.begin(), bytes.end(), block.begin() + offset);
-}
-
-// The supplied block with the defaults that every run writes before the first line.
-ConfigBytes default_block(const std::array<std::uint8_t, kMasterImageSize>& supplied,
-                          std::uint8_t compress, std::string_view call) {
-    ConfigBytes b;
-    std::copy(supplied.begin(), supplied.begin() + b.size(), b.begin());
-    put(b, 0, call);      // mycall from the file name, SSID byte included
-    b[8] = 0, b[9] = 15;  // ssid_low, ssid_high
-    b[12] = 0, b[13] = 0; // io_bits
-    b[14] = compress;     // compress
-    b[15] = 0, b[16] = 0; // infobox_timeout, master_speed
-    b[17] = 0;            // mail_call undefined
-    for (int ch = 0; ch < 16; ++ch) {
-        b[40 + ch] = 25;                           // channel_txd
-        b[56 + 2 * ch] = 0, b[57 + 2 * ch] = 0x80; // channel_flags: undefined, low byte first
-        b[88 + 2 * ch] = 0, b[89 + 2 * ch] = 0;    // channel_baud
-    }
-    for (int row = 0; row < 20; ++row) {
-        b[120 + 9 * row] = 0; // link row free
-    }
-    return b;
-}
+using ConfigBytes = test::BlockBytes;
+using test::default_block;
+using test::put;
 
 std::uint16_t sum_of(const std::string& bytes, std::size_t begin, std::size_t end) {
     unsigned sum = 0;

@@ -67,10 +67,5 @@ TEST(ReadNumber, ConvertsLikeTheNodeAndKeepsTheTrueValueApart) {
     }
 }
 
-TEST(Swap16, ExchangesTheBytes) {
-    EXPECT_EQ(swap16(0x1234), 0x3412);
-    EXPECT_EQ(swap16(0x00FF), 0xFF00);
-}
-
 } // namespace
 } // namespace rezed

@@ -5,9 +5,10 @@
 //
 //   make_stand_in_payloads <directory>
 
-#include "image/byte_order.h"
-#include "image/payload_set.h"
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
+#include "payload/payload_set.h"
+#include "platform/byte_order.h"
+#include "platform/file_image.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -59,7 +60,7 @@ void put_marker(Bytes& bytes, std::size_t at) {
 }
 
 Bytes make_master_image(const PayloadShape& shape, ProgramBytes& program) {
-    Bytes image(shape.size, 0xFF); // configuration area and I/O window stay erased
+    Bytes image(shape.size, rezed::kErasedByte); // configuration area and I/O window stay erased
     program.fill(image, shape.config_area_size, rezed::kIoWindowOffset);
     program.fill(image, rezed::kIoWindowOffset + rezed::kIoWindowSize, kVectorTableOffset);
     put_marker(image, kMasterMarkerOffset);
@@ -102,15 +103,6 @@ Bytes make_card_program(const PayloadShape& shape, ProgramBytes& program) {
     return out;
 }
 
-bool write_file(const std::string& path, const Bytes& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,7 +124,7 @@ int main(int argc, char** argv) {
                          rezed::describe_finding(findings.front()).c_str());
             return 1;
         }
-        if (!write_file(path, bytes)) {
+        if (!rezed::write_whole_file(path.c_str(), bytes)) {
             std::fprintf(stderr, "%s: error: cannot write the file\n", path.c_str());
             return 1;
         }

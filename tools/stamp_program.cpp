@@ -1,7 +1,7 @@
 // Build step: stamps a linked executable with its check value.
 #include <cstdio>
 
-#include "tools/stamp_file.h"
+#include "driver/program_stamp.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

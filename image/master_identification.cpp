@@ -1,4 +1,4 @@
-#include "inspect/master_identification.h"
+#include "image/master_identification.h"
 
 #include "image/config_block.h"
 #include "image/master_images.h"
@@ -8,8 +8,6 @@
 namespace rezed {
 
 namespace {
-
-constexpr std::uint8_t kErased = 0xFF;
 
 // The compiler writes the configuration block; in the NormalImage its last four
 // bytes are the master's entry code, which the compiler leaves as supplied.
@@ -28,7 +26,7 @@ bool equals_supplied(std::span<const std::uint8_t, kMasterImageSize> master,
 }
 
 bool all_erased(std::span<const std::uint8_t> bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == kErased; });
+    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == kErasedByte; });
 }
 
 // A master that is not built in still shows its variant: the solomaster keeps
@@ -37,11 +35,11 @@ bool all_erased(std::span<const std::uint8_t> bytes) {
 // row 19, which the compiler never writes there.
 MasterVariant layout_of(std::span<const std::uint8_t, kMasterImageSize> master) {
     if (all_erased(master.subspan(kConfigBlockSize, kSoloConfigAreaSize - kConfigBlockSize)) &&
-        master[kSoloConfigAreaSize] != kErased) {
+        master[kSoloConfigAreaSize] != kErasedByte) {
         return MasterVariant::solo;
     }
     constexpr std::size_t kRow19Tail = kNormalConfigAreaSize - 4;
-    if (all_erased(master.subspan(kRow19Tail, 4)) && master[kNormalConfigAreaSize] != kErased) {
+    if (all_erased(master.subspan(kRow19Tail, 4)) && master[kNormalConfigAreaSize] != kErasedByte) {
         return MasterVariant::normal;
     }
     return MasterVariant::unknown;

@@ -1,4 +1,4 @@
-#include "driver/file_image.h"
+#include "platform/file_image.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -58,6 +58,15 @@ std::optional<std::vector<std::uint8_t>> read_whole_file(const char* path) {
     std::optional<std::vector<std::uint8_t>> image = read_file_image(file);
     std::fclose(file);
     return image;
+}
+
+bool write_whole_file(const char* path, std::span<const std::uint8_t> bytes) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (file == nullptr) {
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
 }
 
 std::optional<FileView> FileView::of(std::FILE* file) {

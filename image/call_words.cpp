@@ -1,7 +1,7 @@
-#include "inspect/call_words.h"
+#include "image/call_words.h"
 
 #include "image/config_limits.h"
-#include "inspect/text_format.h"
+#include "platform/text_format.h"
 
 namespace rezed {
 

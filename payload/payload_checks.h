@@ -4,8 +4,8 @@
 // can all drive them.
 #pragma once
 
-#include "image/byte_order.h"
-#include "image/payload_set.h"
+#include "platform/byte_order.h"
+#include "payload/payload_set.h"
 
 #include <array>
 #include <cstddef>

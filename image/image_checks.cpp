@@ -1,11 +1,12 @@
-#include "inspect/image_checks.h"
+#include "image/image_checks.h"
 
 #include "image/config_limits.h"
 #include "image/image_checksum.h"
 #include "image/link_params.h"
-#include "inspect/mode_letter_mask.h"
-#include "inspect/text_format.h"
-#include "tools/payload_checks.h"
+#include "image/mode_letter_mask.h"
+#include "image/mode_letters.h"
+#include "payload/payload_checks.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 
@@ -45,10 +46,50 @@ std::size_t first_unerased(const BinaryImage& image, std::size_t begin, std::siz
 
 CheckOutcome erased_range(const BinaryImage& image, std::size_t begin, std::size_t end) {
     const std::size_t at = first_unerased(image, begin, end);
+    std::string expected = format_text("0x%02X", kErasedByte);
     if (at != end) {
-        return failed("0xFF", format_text("0x%02X at 0x%04zX", image[at], at));
+        return failed(std::move(expected), format_text("0x%02X at 0x%04zX", image[at], at));
     }
-    return passed("0xFF", format_text("%zu bytes 0xFF", end - begin));
+    return passed(std::move(expected), format_text("%zu bytes 0x%02X", end - begin, kErasedByte));
+}
+
+// What a field may hold, as the checks name it: "0 or 60 to 255", "1 to 4", "0 or 1".
+std::string values_text(FieldId id) {
+    const FieldValues& valid = config_field(id).valid;
+    std::string text = valid.other == kNoOther ? "" : format_text("%d or ", valid.other);
+    const char* joint = valid.high == valid.low + 1 ? "or" : "to";
+    return text + format_text("%u %s %u", valid.low, joint, valid.high);
+}
+
+// Outcome of a one-byte field whose whole range the table gives.
+CheckOutcome field_values(FieldId id, unsigned value, std::string found) {
+    const FieldValues& valid = config_field(id).valid;
+    const bool ok = (value >= valid.low && value <= valid.high) ||
+                    (valid.other != kNoOther && value == static_cast<unsigned>(valid.other));
+    return ok ? passed(values_text(id), std::move(found))
+              : failed(values_text(id), std::move(found));
+}
+
+// The letters of the mode bits in mask, in the table's order: "m u d t r z".
+std::string mode_letters_text(std::uint16_t mask) {
+    std::string text;
+    for (const ModeLetter& row : mode_letters) {
+        if ((mask & row.bit) != 0) {
+            text += text.empty() ? "" : " ";
+            text += row.letter;
+        }
+    }
+    return text;
+}
+
+// Every link-parameter character, in the table's order.
+std::string link_characters_text() {
+    std::string text;
+    for (const LinkParam& row : link_params) {
+        text += text.empty() ? "" : " ";
+        text += row.character;
+    }
+    return text;
 }
 
 // The chain itself is checked by the build's own payload check; the load
@@ -96,7 +137,9 @@ CheckOutcome fill(const ImageUnderCheck& in) {
 
 CheckOutcome channel_mode_table(const ImageUnderCheck& in) {
     const ChannelModeTable table = channel_mode_table_of(in.image);
-    std::string expected = "entry 0 0xFF, entries 1 to 15 0, 1 or 0xFF";
+    std::string expected =
+        format_text("entry 0 0x%02X, entries 1 to %zu %u, %u or 0x%02X", kCardNotSet,
+                    kChannelCount - 1, kCardAx25, kCardTerminal, kCardNotSet);
     if (table[0] != kCardNotSet) {
         return failed(std::move(expected), format_text("entry 0 is 0x%02X", table[0]));
     }
@@ -146,18 +189,18 @@ CheckOutcome image_checksum(const ImageUnderCheck& in) {
 CheckOutcome master_speed(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const unsigned speed = block.view().master_speed();
-    std::string found = format_text("%u", speed);
-    if (speed < 1 || speed > kMaxMasterSpeed) {
-        return failed("1 to 4", std::move(found));
+    CheckOutcome outcome = field_values(FieldId::master_speed, speed, format_text("%u", speed));
+    if (outcome.status == CheckStatus::passed) {
+        outcome.found += format_text(" (%u MHz)", speed * kSpeedFactor);
     }
-    return passed("1 to 4", found + format_text(" (%u MHz)", speed * 4));
+    return outcome;
 }
 
 CheckOutcome ssid_range(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const unsigned low = block.view().ssid_low();
     const unsigned high = block.view().ssid_high();
-    std::string expected = "ssid_low up to ssid_high, both 0 to 15";
+    std::string expected = "ssid_low up to ssid_high, both " + values_text(FieldId::ssid_low);
     std::string found = format_text("%u-%u", low, high);
     return low <= high && high <= kMaxSsid ? passed(std::move(expected), std::move(found))
                                            : failed(std::move(expected), std::move(found));
@@ -166,22 +209,21 @@ CheckOutcome ssid_range(const ImageUnderCheck& in) {
 CheckOutcome compress(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const unsigned value = block.view().compress();
-    std::string found = format_text("%u", value);
-    return value <= 1 ? passed("0 or 1", std::move(found)) : failed("0 or 1", std::move(found));
+    return field_values(FieldId::compress, value, format_text("%u", value));
 }
 
 CheckOutcome infobox_timeout(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const unsigned minutes = block.view().infobox_timeout();
-    std::string found = format_text("%u", minutes);
-    const bool valid = minutes == 0 || minutes >= kMinInfoboxTimeout;
-    return valid ? passed("0 or 60 to 255", std::move(found))
-                 : failed("0 or 60 to 255", std::move(found));
+    return field_values(FieldId::infobox_timeout, minutes, format_text("%u", minutes));
 }
 
 CheckOutcome channel_baud(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
-    std::string expected = "3 to 1152 (hundreds of baud), or 0 for a channel not defined";
+    const FieldValues& valid = config_field(FieldId::channel_baud).valid;
+    std::string expected =
+        format_text("%u to %u (hundreds of baud), or %d for a channel not defined", valid.low,
+                    valid.high, valid.other);
     std::size_t defined = 0;
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         const unsigned baud = block.view().channel_baud(ch);
@@ -198,10 +240,9 @@ CheckOutcome channel_baud(const ImageUnderCheck& in) {
 CheckOutcome channel_flags(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const std::uint16_t letters = mode_letter_mask(in.solo());
-    std::string expected =
-        in.solo() ? "0x8000 without a baud rate; with one, only the bits of y s m u c d t r z, "
-                    "channel 0 never"
-                  : "0x8000 without a baud rate; with one, only the bits of m u d t r z";
+    std::string expected = format_text(
+        "0x%04X without a baud rate; with one, only the bits of %s%s", kChannelUndefined,
+        mode_letters_text(letters).c_str(), in.solo() ? ", channel 0 never" : "");
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         const std::uint16_t flags = block.view().channel_flags(ch);
         const bool has_baud = block.view().channel_baud(ch) != 0;
@@ -218,8 +259,8 @@ CheckOutcome channel_flags(const ImageUnderCheck& in) {
 CheckOutcome link_routes(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const ConfigBlock view = block.view();
-    std::string expected =
-        in.solo() ? "port 1 to 15, or 0x80 + a used row" : "port 0 to 15, or 0x80 + a used row";
+    std::string expected = format_text("port %d to %zu, or 0x%02X + a used row", in.solo() ? 1 : 0,
+                                       kChannelCount - 1, kRouteViaRow);
     std::size_t used = 0;
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
         const LinkEntry entry = view.link(row);
@@ -241,7 +282,7 @@ CheckOutcome link_routes(const ImageUnderCheck& in) {
 
 CheckOutcome link_parameters(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
-    std::string expected = "0, or a code of $ # @ - ! > )";
+    std::string expected = "0, or a code of " + link_characters_text();
     std::size_t used = 0;
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
         const LinkEntry entry = block.view().link(row);
@@ -278,46 +319,68 @@ CheckOutcome terminal_identity(const ImageUnderCheck& in) {
     return card_identity(in, PayloadId::terminal_card_program, TerminalCardProgram);
 }
 
+// A region without an address of its own (a program wherever it lies), or one of a single byte.
+inline constexpr std::size_t kNoAddress = ~std::size_t{0};
+
 struct ImageCheck {
     CheckId id;
     const char* region;
+    std::size_t first; // image offset of the region's first byte, or kNoAddress
+    std::size_t last;  // of its last byte, or kNoAddress where the region names one address
     CheckOutcome (*run)(const ImageUnderCheck&);
 };
 
-// The regions below name their image offsets; these hold them to the layout.
 constexpr std::size_t in_image(std::size_t master_offset) {
     return binary_offset::master_image + master_offset;
 }
-static_assert(binary_offset::terminal_card_program == 0x3B40);
-static_assert(in_image(master_offset::io_window) == 0xFE00);
-static_assert(in_image(master_offset::image_checksum) == 0xFFFC);
-static_assert(in_image(config_offset::ssid_low) == 0x8008);
-static_assert(in_image(config_offset::compress) == 0x800E);
-static_assert(in_image(config_offset::infobox_timeout) == 0x800F);
-static_assert(in_image(config_offset::master_speed) == 0x8010);
-static_assert(in_image(config_offset::channel_flags) == 0x8038);
-static_assert(in_image(config_offset::channel_baud) == 0x8058);
-static_assert(in_image(config_offset::links) == 0x8078);
+constexpr std::size_t in_block(FieldId id) {
+    return in_image(config_field(id).offset);
+}
 
 constexpr ImageCheck kImageChecks[] = {
-    {CheckId::ax25_records, "Ax25CardProgram at 0x0000-0x3B3F", ax25_records},
-    {CheckId::terminal_records, "TerminalCardProgram at 0x3B40-0x7943", terminal_records},
-    {CheckId::fill, "fill at 0x7944-0x7FEF", fill},
-    {CheckId::channel_mode_table, "ChannelModeTable at 0x7FF0-0x7FFF", channel_mode_table},
-    {CheckId::master_program, "master program at 0x8000-0xFFFF", master_program},
-    {CheckId::io_window, "I/O window at 0xFE00-0xFEFF", io_window},
-    {CheckId::image_checksum, "image_checksum at 0xFFFC", image_checksum},
-    {CheckId::master_speed, "ConfigBlock master_speed at 0x8010", master_speed},
-    {CheckId::ssid_range, "ConfigBlock ssid_low and ssid_high at 0x8008", ssid_range},
-    {CheckId::compress, "ConfigBlock compress at 0x800E", compress},
-    {CheckId::infobox_timeout, "ConfigBlock infobox_timeout at 0x800F", infobox_timeout},
-    {CheckId::channel_baud, "ConfigBlock channel_baud at 0x8058", channel_baud},
-    {CheckId::channel_flags, "ConfigBlock channel_flags at 0x8038", channel_flags},
-    {CheckId::link_routes, "ConfigBlock link routes at 0x8078", link_routes},
-    {CheckId::link_parameters, "ConfigBlock link parameters at 0x8078", link_parameters},
-    {CheckId::ax25_identity, "Ax25CardProgram", ax25_identity},
-    {CheckId::terminal_identity, "TerminalCardProgram", terminal_identity},
+    {CheckId::ax25_records, "Ax25CardProgram", binary_offset::ax25_card_program,
+     binary_offset::terminal_card_program - 1, ax25_records},
+    {CheckId::terminal_records, "TerminalCardProgram", binary_offset::terminal_card_program,
+     binary_offset::fill - 1, terminal_records},
+    {CheckId::fill, "fill", binary_offset::fill, binary_offset::channel_mode_table - 1, fill},
+    {CheckId::channel_mode_table, "ChannelModeTable", binary_offset::channel_mode_table,
+     binary_offset::master_image - 1, channel_mode_table},
+    {CheckId::master_program, "master program", binary_offset::master_image, kBinaryImageSize - 1,
+     master_program},
+    {CheckId::io_window, "I/O window", in_image(master_offset::io_window),
+     in_image(master_offset::io_window_end) - 1, io_window},
+    {CheckId::image_checksum, "image_checksum", in_image(master_offset::image_checksum), kNoAddress,
+     image_checksum},
+    {CheckId::master_speed, "ConfigBlock master_speed", in_block(FieldId::master_speed), kNoAddress,
+     master_speed},
+    {CheckId::ssid_range, "ConfigBlock ssid_low and ssid_high", in_block(FieldId::ssid_low),
+     kNoAddress, ssid_range},
+    {CheckId::compress, "ConfigBlock compress", in_block(FieldId::compress), kNoAddress, compress},
+    {CheckId::infobox_timeout, "ConfigBlock infobox_timeout", in_block(FieldId::infobox_timeout),
+     kNoAddress, infobox_timeout},
+    {CheckId::channel_baud, "ConfigBlock channel_baud", in_block(FieldId::channel_baud), kNoAddress,
+     channel_baud},
+    {CheckId::channel_flags, "ConfigBlock channel_flags", in_block(FieldId::channel_flags),
+     kNoAddress, channel_flags},
+    {CheckId::link_routes, "ConfigBlock link routes", in_block(FieldId::links), kNoAddress,
+     link_routes},
+    {CheckId::link_parameters, "ConfigBlock link parameters", in_block(FieldId::links), kNoAddress,
+     link_parameters},
+    {CheckId::ax25_identity, "Ax25CardProgram", kNoAddress, kNoAddress, ax25_identity},
+    {CheckId::terminal_identity, "TerminalCardProgram", kNoAddress, kNoAddress, terminal_identity},
 };
+
+// "fill at 0x7944-0x7FEF", "ConfigBlock compress at 0x800E", "Ax25CardProgram".
+std::string region_text(const ImageCheck& check) {
+    std::string text = check.region;
+    if (check.first != kNoAddress) {
+        text += format_text(" at 0x%04zX", check.first);
+    }
+    if (check.last != kNoAddress) {
+        text += format_text("-0x%04zX", check.last);
+    }
+    return text;
+}
 
 const char* status_word(CheckStatus status) {
     switch (status) {
@@ -346,8 +409,8 @@ std::vector<CheckFinding> check_image(const BinaryImage& image, const MasterIden
     std::vector<CheckFinding> findings;
     for (const ImageCheck& check : kImageChecks) {
         CheckOutcome outcome = check.run(in);
-        findings.push_back({check.id, outcome.status, check.region, std::move(outcome.expected),
-                            std::move(outcome.found)});
+        findings.push_back({check.id, outcome.status, region_text(check),
+                            std::move(outcome.expected), std::move(outcome.found)});
     }
     return findings;
 }

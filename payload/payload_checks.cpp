@@ -1,4 +1,4 @@
-#include "tools/payload_checks.h"
+#include "payload/payload_checks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,14 +16,12 @@ constexpr bool shapes_follow_id_order() {
 }
 static_assert(shapes_follow_id_order());
 
-constexpr std::uint8_t kErased = 0xFF;
-
 // Offset of the first byte in [begin, end) that is not erased, if any.
 std::optional<std::size_t> first_unerased(std::span<const std::uint8_t> bytes, std::size_t begin,
                                           std::size_t end) {
     const auto* first = bytes.data() + begin;
     const auto* last = bytes.data() + end;
-    const auto* hit = std::find_if(first, last, [](std::uint8_t b) { return b != kErased; });
+    const auto* hit = std::find_if(first, last, [](std::uint8_t b) { return b != kErasedByte; });
     if (hit == last) {
         return std::nullopt;
     }
@@ -63,15 +61,15 @@ check_master_image(std::span<const std::uint8_t, kMasterImageSize> image,
                    std::size_t config_area_size) {
     std::vector<PayloadFinding> findings;
     if (auto at = first_unerased(image, 0, config_area_size)) {
-        findings.push_back({PayloadFault::config_area_not_erased, *at, image[*at], kErased});
+        findings.push_back({PayloadFault::config_area_not_erased, *at, image[*at], kErasedByte});
     }
     // The master's main entry begins right behind the area; an erased byte there means the
     // area of this file is longer than the compiler and the master assume.
-    if (image[config_area_size] == kErased) {
-        findings.push_back({PayloadFault::config_area_too_long, config_area_size, kErased, 0});
+    if (image[config_area_size] == kErasedByte) {
+        findings.push_back({PayloadFault::config_area_too_long, config_area_size, kErasedByte, 0});
     }
     if (auto at = first_unerased(image, kIoWindowOffset, kIoWindowOffset + kIoWindowSize)) {
-        findings.push_back({PayloadFault::io_window_not_erased, *at, image[*at], kErased});
+        findings.push_back({PayloadFault::io_window_not_erased, *at, image[*at], kErasedByte});
     }
     return findings;
 }

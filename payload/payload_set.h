@@ -13,6 +13,10 @@ inline constexpr std::size_t kMasterImageSize = 32768;
 inline constexpr std::size_t kAx25CardProgramSize = 15168;
 inline constexpr std::size_t kTerminalCardProgramSize = 15876;
 
+// What an erased EPROM reads: the supplied configuration area, the I/O window and the fill
+// of the image are all this byte.
+inline constexpr std::uint8_t kErasedByte = 0xFF;
+
 // Run of 0xFF at the start of each master image that the configuration fills.
 inline constexpr std::size_t kSoloConfigAreaSize = 502;
 inline constexpr std::size_t kNormalConfigAreaSize = 296;

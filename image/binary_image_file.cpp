@@ -1,4 +1,4 @@
-#include "inspect/binary_image_file.h"
+#include "image/binary_image_file.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -14,6 +14,10 @@ namespace rezed {
 std::optional<std::vector<std::uint8_t>> read_file_image(std::FILE* file);
 // The whole file at path; nothing when it cannot be opened or read.
 std::optional<std::vector<std::uint8_t>> read_whole_file(const char* path);
+// Writes bytes as the whole file at path, in place (an existing file keeps its mode); false
+// when any byte or the close fails. For the build's own files: the run's outputs go through
+// the safe output writer instead.
+bool write_whole_file(const char* path, std::span<const std::uint8_t> bytes);
 
 // The bytes of an open file from its current position to the end, for reading only. The
 // program's own file is checked at every start, and mapping it is far cheaper than copying it

@@ -3,8 +3,8 @@
 // what it found.
 #pragma once
 
-#include "inspect/binary_image_file.h"
-#include "inspect/master_identification.h"
+#include "image/binary_image_file.h"
+#include "image/master_identification.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 
 #include "image/binary_image.h"
 #include "image/master_images.h"
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 
 #include <array>
 #include <cstddef>
@@ -15,9 +15,6 @@
 #include <vector>
 
 namespace rezed {
-
-// What an erased EPROM reads: the fill, the I/O window and the supplied configuration area.
-inline constexpr std::uint8_t kErasedByte = 0xFF;
 
 // The file at path up to its first limit bytes, or nullopt when it cannot be read.
 std::optional<std::vector<std::uint8_t>> read_file_start(const std::string& path,

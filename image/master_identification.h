@@ -2,7 +2,7 @@
 // or another one whose variant can still be told by its configuration area.
 #pragma once
 
-#include "image/payload_set.h"
+#include "payload/payload_set.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,11 +1,5 @@
-# The stamping tool: writes the check value into a linked executable, so that
-# the program passes its own damage check at start-up. It shares the check
-# value and the stamp's place with the program through rezed_program_check.
-add_library(rezed_stamp_file STATIC ${CMAKE_CURRENT_LIST_DIR}/stamp_file.cpp)
-target_link_libraries(rezed_stamp_file PUBLIC rezed_program_check)
-
-add_executable(stamp_program ${CMAKE_CURRENT_LIST_DIR}/stamp_program.cpp)
-target_link_libraries(stamp_program PRIVATE rezed_stamp_file)
+# Stamping rezed: the build-time tool stamp_program (tools/) writes the check value into the
+# linked executable, so that the program passes its own damage check at start-up.
 
 # Stamps target right after every link. Any later change to the file breaks
 # the stamp, so a step that strips the file must be added before this call.
