@@ -4,6 +4,7 @@
 #include "tests/support/expected_banner.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/terminal_session.h"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,123 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
             }
         }
     }
+}
+
+// A named pipe read by another process and standard output carry the same image, byte for
+// byte, as the file a run writes; neither is asked about.
+TEST(CommandLine, ANamedPipeAndStandardOutputCarryTheImage) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
+    ASSERT_EQ(run_process({REZED_EXE, "NODE.PAR"}, {.working_dir = dir.path()}).exit_status, 0);
+    const std::optional<std::string> image = dir.read_file("NODE.BIN");
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->size(), kImageSize);
+    ASSERT_EQ(mkfifo(dir.file("PIPE").c_str(), 0666), 0);
+
+    ProcessResult reader;
+    std::thread reading([&] {
+        reader = run_process({"/bin/sh", "-c", "cat PIPE"}, {.working_dir = dir.path()});
+    });
+    const ProcessResult to_pipe = run_process({REZED_EXE, "NODE.PAR", "pipe"},
+                                              {.working_dir = dir.path(), .stdin_text = "n"});
+    reading.join();
+    EXPECT_EQ(to_pipe.stderr_text, expected_banner() + kCleanCompile +
+                                       "\nWriting binary file \"PIPE\"... OK!"
+                                       "\nWriting list file \"NODE.LST\"... OK!\n");
+    EXPECT_EQ(to_pipe.exit_status, 0);
+    EXPECT_EQ(reader.stdout_text, *image);
+
+    const ProcessResult to_stdout =
+        run_process({REZED_EXE, "-q", "NODE.PAR", "-"}, {.working_dir = dir.path()});
+    EXPECT_EQ(to_stdout.stderr_text, " 4 lines\n");
+    EXPECT_EQ(to_stdout.exit_status, 0);
+    EXPECT_EQ(to_stdout.stdout_text, *image);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "PIPE"}));
+}
+
+// Standard output appending to the parameter file is the parameter file.
+TEST(CommandLine, StandardOutputOntoTheParameterFileIsRefused) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
+    const ProcessResult result = run_process(
+        {"/bin/sh", "-c", "exec \"$0\" NODE.PAR - >> NODE.PAR", REZED_EXE},
+        {.working_dir = dir.path()});
+    EXPECT_EQ(result.stderr_text, expected_banner() + "Same filename for input and output\n");
+    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(dir.read_file("NODE.PAR"), kCleanFile);
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.PAR"});
+}
+
+// ---- On the operator's terminal
+
+class OnATerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.write_file("NODE.PAR", kCleanFile));
+        ASSERT_TRUE(dir_.write_file("NODE.BIN", "old"));
+    }
+
+    ScratchDir dir_;
+};
+
+TEST_F(OnATerminal, CtrlZStopsTheQuestionAndFgAsksAgain) {
+    TerminalSession session({REZED_EXE, "NODE.PAR"}, dir_.path());
+    ASSERT_TRUE(session.started());
+    ASSERT_TRUE(session.wait_for_shown("delete original <Y/N>? "));
+    ASSERT_TRUE(session.wait_for_one_key_mode());
+    session.type("\x1A"); // Ctrl-Z
+    ASSERT_TRUE(session.wait_until_stopped()) << session.shown();
+    EXPECT_NE(session.settings().c_lflag & ICANON, 0u); // the shell gets its line mode back
+    session.continue_in_foreground();
+    ASSERT_TRUE(session.wait_for_shown("delete original <Y/N>? ", 2)) << session.shown();
+    ASSERT_TRUE(session.wait_for_one_key_mode());
+    session.type("y");
+    EXPECT_EQ(session.finish(), 0) << session.shown();
+    EXPECT_NE(session.shown().find("Writing list file \"NODE.LST\"... OK!"), std::string::npos);
+    EXPECT_EQ(dir_.read_file("NODE.BIN").value_or("").size(), kImageSize);
+}
+
+// After a refusing key the shell's prompt starts on a line of its own; a redirected standard
+// error keeps its bytes.
+TEST_F(OnATerminal, ARefusingKeyEndsTheLine) {
+    struct Case {
+        const char* what;
+        std::string key;
+        std::string shown_end; // the terminal echoes ESC as ^[
+    };
+    const Case cases[] = {
+        {"n", "n", "<Y/N>? n\r\n"},
+        {"a lone ESC", "\x1B", "<Y/N>? ^[\r\n"},
+        {"an arrow key", "\x1B[A", "<Y/N>? ^[[A\r\n"},
+    };
+    for (const Case& c : cases) {
+        TerminalSession session({REZED_EXE, "NODE.PAR"}, dir_.path());
+        ASSERT_TRUE(session.started());
+        ASSERT_TRUE(session.wait_for_one_key_mode());
+        session.type(c.key);
+        EXPECT_EQ(session.finish(), 1) << c.what;
+        EXPECT_TRUE(session.shown().ends_with(c.shown_end)) << c.what << ": " << session.shown();
+        EXPECT_EQ(dir_.read_file("NODE.BIN"), "old") << c.what;
+    }
+
+    TerminalSession redirected({REZED_EXE, "NODE.PAR"}, dir_.path(),
+                               {.stderr_file = dir_.file("ERR")});
+    ASSERT_TRUE(redirected.started());
+    ASSERT_TRUE(redirected.wait_for_one_key_mode());
+    redirected.type("n");
+    EXPECT_EQ(redirected.finish(), 1);
+    EXPECT_EQ(dir_.read_file("ERR"), expected_banner() + kCleanCompile + kQuestion);
+}
+
+TEST_F(OnATerminal, NoImageIsShownOnTheTerminal) {
+    TerminalSession session({REZED_EXE, "NODE.PAR", "-"}, dir_.path(),
+                            {.stderr_file = dir_.file("ERR")});
+    ASSERT_TRUE(session.started());
+    EXPECT_EQ(session.finish(), 1);
+    EXPECT_EQ(session.shown(), "");
+    EXPECT_EQ(dir_.read_file("ERR"), expected_banner() + kCleanCompile +
+                                         "\n\aBinary output to a terminal refused\n");
+    EXPECT_EQ(dir_.list(), (std::vector<std::string>{"ERR", "NODE.BIN", "NODE.PAR"}));
 }
 
 } // namespace
