@@ -274,6 +274,27 @@ TEST(CommandLine, ANamedPipeAndStandardOutputCarryTheImage) {
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "PIPE"}));
 }
 
+// Every name rezed prints opens in rezed-inspect, as printed and as the operator typed it.
+TEST(CommandLine, NamesRezedPrintsOpenInRezedInspect) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("cfg"));
+    ASSERT_TRUE(dir.write_file("cfg/mynode.par", kCleanFile));
+    const ProcessResult run = run_process({REZED_EXE, "cfg/mynode.par"}, {.working_dir = dir.path()});
+    EXPECT_EQ(run.stderr_text, expected_banner() + kCleanCompile +
+                                   "\nWriting binary file \"CFG/MYNODE.BIN\"... OK!"
+                                   "\nWriting list file \"CFG/MYNODE.LST\"... OK!\n");
+    EXPECT_EQ(entries_of(dir.file("cfg")),
+              (std::vector<std::string>{"MYNODE.BIN", "MYNODE.LST", "mynode.par"}));
+    for (const char* name : {"CFG/MYNODE.BIN", "cfg/mynode.bin", "CFG\\MYNODE.BIN"}) {
+        const ProcessResult inspected =
+            run_process({REZED_INSPECT_EXE, name}, {.working_dir = dir.path()});
+        EXPECT_EQ(inspected.exit_status, 0) << name << ": " << inspected.stderr_text;
+        EXPECT_NE(inspected.stdout_text.find(std::string("\nImage File: ") + name + "\n"),
+                  std::string::npos)
+            << name;
+    }
+}
+
 // Standard output appending to the parameter file is the parameter file.
 TEST(CommandLine, StandardOutputOntoTheParameterFileIsRefused) {
     ScratchDir dir;
