@@ -2,6 +2,7 @@
 // file and the list file: the golden runs, the layout of the binary file, the
 // names, the overwrite question and every way writing can fail.
 #include "payload/payload_set.h"
+#include "tests/support/carried_programs.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/expected_block.h"
 #include "tests/support/run_process.h"
@@ -491,14 +492,20 @@ TEST(RunOutputs, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.stderr_text, "");
     const std::string usage = "Usage:\n\tREZED <parameter file> [<binary output file>]\n";
     EXPECT_EQ(help.stdout_text.substr(0, usage.size()), usage);
-    EXPECT_NE(help.stdout_text.find("--version"), std::string::npos);
+    for (const char* option : {"-y, --yes", "-q, --quiet", "--diagnostics=gnu",
+                               "--diagnostics=classic", "\t--  ", "--help", "--version"}) {
+        EXPECT_NE(help.stdout_text.find(option), std::string::npos) << option;
+    }
     const ProcessResult version = run_in(dir, {"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.stderr_text, "");
-    // The tests' build carries the shipped stand-ins, and --version says so.
-    EXPECT_EQ(version.stdout_text, "REZED 3.3f\n"
-                                   "Stand-in node programs, images for testing only: SoloImage, "
-                                   "NormalImage, Ax25CardProgram, TerminalCardProgram\n");
+    // --version names the stand-ins the build carries, and only when it carries any.
+    const std::string stand_ins = test::stand_in_names();
+    EXPECT_EQ(version.stdout_text,
+              "REZED 3.3f\n" +
+                  (stand_ins.empty() ? std::string()
+                                     : "Stand-in node programs, images for testing only: " +
+                                           stand_ins + "\n"));
     EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 
