@@ -125,6 +125,7 @@ void mode_command(CompileState& state, const char* line) {
     const auto ch = static_cast<std::size_t>(*channel);
     state.current_block.set_channel_flags(ch, mode.flags);
     state.current_block.set_channel_baud(ch, static_cast<std::uint16_t>(mode.baud));
+    state.written_by.channel[ch] = state.line_number;
 }
 
 void parms_command(CompileState& state, const char* line) {

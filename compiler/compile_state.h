@@ -4,10 +4,19 @@
 #include "image/config_block.h"
 #include "image/master_images.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 
 namespace rezed {
+
+// The last line that wrote each part of the block that a check across nodes
+// points the operator at; 0 where no line wrote it (the defaults).
+struct WrittenLines {
+    std::int32_t mycall = 0;                           // MYCALL
+    std::array<std::int32_t, kChannelCount> channel{}; // MODE
+    std::array<std::int32_t, kLinkRowCount> link_row{}; // LINKS
+};
 
 struct CompileState {
     // Set once a line selected a named command row (or had an empty command word).
@@ -28,6 +37,8 @@ struct CompileState {
     // nullptr: diagnostics as "Line N: ..."; otherwise the parameter file's path, and each
     // diagnostic is "PATH:N: error: ..." for an editor to jump to.
     const char* diagnostic_path = nullptr;
+    // Which line last wrote the call, each channel and each link row.
+    WrittenLines written_by;
 
     CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
         : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}

@@ -132,6 +132,7 @@ void links_command(CompileState& state, const char* line) {
     copy_call(entry.call(), call);
     entry.set_route(*route);
     entry.set_link_param(code);
+    state.written_by.link_row[*row] = state.line_number;
 }
 
 } // namespace rezed

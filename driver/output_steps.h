@@ -1,4 +1,4 @@
-// The two output steps of a run, each announced, written and closed here, so
+// The two output steps of a run, each announced, written and given its name here, so
 // that every progress text and failure message of the outputs has one home.
 #pragma once
 
@@ -9,26 +9,28 @@
 #include "platform/stream_output.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rezed {
 
-// Opens the binary output, prints "\nWriting binary file..." and writes the whole program
-// memory; " OK!" when it is in place. On failure prints "\n\aCan't open output file\n" or
-// "\n\aFile write error\n" and returns false, the old file left as it was.
-bool write_binary_file(Console& console, const OutputTarget& target, const MasterImage& master,
-                       const ChannelModeTable& channel_mode_table);
+// Opens the binary output at place, prints "\nWriting binary file \"name\"..." and writes the
+// whole program memory, flushed to disk; " OK!" when it is in place. On failure prints
+// "\n\aCan't open output file\n" or "\n\aFile write error\n" and returns false, the old file
+// left as it was.
+bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+                       const MasterImage& master, const ChannelModeTable& channel_mode_table);
 
-// The same for an output written in place: a device, a FIFO or standard output (a null
-// stream); only an output that cannot be opened gives "\n\aCan't open output file\n".
-bool write_binary_stream(Console& console, const OutputTarget& target,
+// The same for an output written in place, stream: a device, a FIFO or standard output; a
+// stream that could not be opened (nullopt) gives "\n\aCan't open output file\n".
+bool write_binary_stream(Console& console, const std::string& name,
                          std::optional<StreamOutput> stream, const MasterImage& master,
                          const ChannelModeTable& channel_mode_table);
 
-// Prints "\nWriting list file..." and writes the report of source to target, then prints
-// " OK!\n"; on failure prints "\n\aCan't open list file\n" or "\n\aFile write error\n" and
-// returns false, the old file left as it was.
-bool write_list_file(Console& console, const OutputTarget& target, const ListSource& source,
-                     std::string_view parameter_file_name);
+// Prints "\nWriting list file \"name\"..." and writes the report of source to place, flushed to
+// disk, then prints " OK!\n"; on failure prints "\n\aCan't open list file\n" or
+// "\n\aFile write error\n" and returns false, the old file left as it was.
+bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
+                     const ListSource& source, std::string_view parameter_file_name);
 
 } // namespace rezed

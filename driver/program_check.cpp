@@ -4,6 +4,9 @@
 
 #include "platform/file_image.h"
 #include "driver/program_stamp.h"
+#include "platform/file_calls.h"
+
+#include <fcntl.h>
 
 namespace rezed {
 
@@ -13,35 +16,42 @@ namespace {
 // name found on PATH), while the kernel always knows the running file.
 constexpr const char* kRunningExecutable = "/proc/self/exe";
 
-std::FILE* open_program_file(const char* started_as) {
-    std::FILE* program = std::fopen(kRunningExecutable, "rb");
-    if (!program && started_as) {
-        program = std::fopen(started_as, "rb");
+int open_program_file(const char* started_as) {
+    const auto open_for_reading = [](const char* path) {
+        return file_calls().open(AT_FDCWD, path, O_RDONLY | O_CLOEXEC, 0);
+    };
+    int fd = open_for_reading(kRunningExecutable);
+    if (fd < 0 && started_as) {
+        fd = open_for_reading(started_as);
     }
-    return program;
+    return fd;
 }
 
-} // namespace
-
-ProgramCheck check_program_file(const char* started_as, std::FILE* messages) {
-    std::FILE* program = open_program_file(started_as);
-    if (!program) {
-        return ProgramCheck::not_opened;
-    }
-    const ProgramCheck outcome = check_program_image(program, started_as, messages);
-    std::fclose(program);
-    return outcome;
-}
-
-ProgramCheck check_program_image(std::FILE* program, const char* started_as, std::FILE* messages) {
-    // A read error ends the scan; what was read cannot be vouched for, so the
-    // file counts as damaged.
-    const std::optional<FileView> image = FileView::of(program);
+// A read error ends the scan; what was read cannot be vouched for, so the file counts as damaged.
+ProgramCheck check_view(const std::optional<FileView>& image, const char* started_as,
+                        std::FILE* messages) {
     if (image && stamp_matches(image->bytes())) {
         return ProgramCheck::passed;
     }
     std::fprintf(messages, "\n\a%s corrupted  [04C38A71]\n", started_as ? started_as : "");
     return ProgramCheck::corrupted;
+}
+
+} // namespace
+
+ProgramCheck check_program_file(const char* started_as, std::FILE* messages) {
+    const int fd = open_program_file(started_as);
+    if (fd < 0) {
+        return ProgramCheck::not_opened;
+    }
+    const ProgramCheck outcome = check_view(FileView::of_descriptor(fd, 0), started_as, messages);
+    // Only read: a failed close loses nothing.
+    file_calls().close(fd);
+    return outcome;
+}
+
+ProgramCheck check_program_image(std::FILE* program, const char* started_as, std::FILE* messages) {
+    return check_view(FileView::of(program), started_as, messages);
 }
 
 } // namespace rezed

@@ -17,12 +17,12 @@
 #include "platform/stream_output.h"
 #include "payload/payload_checks.h"
 
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rezed {
 
@@ -131,80 +131,101 @@ bool list_file_would_destroy(const OutputTarget& list, const RunNames& names) {
            (!names.binary.standard_output && names_same_file(list.path, names.binary.target.path));
 }
 
-// What the binary output is; an empty name is nothing that can be written.
-TargetKind binary_kind(const BinaryOutput& binary) {
-    if (binary.standard_output) {
-        return TargetKind::stream;
+// How the binary output is written, once its place is known.
+enum class BinaryKind {
+    file,      // a regular file or a new name: written whole, after the question for a file
+    in_place,  // a character device or a FIFO: written in place, no question
+    unwritable // a block device, a socket or a directory
+};
+
+BinaryKind binary_kind(const OutputPlace& place) {
+    if (!place.existing || S_ISREG(place.existing->st_mode)) {
+        return BinaryKind::file;
     }
-    return binary.target.path.empty() ? TargetKind::unwritable : target_kind(binary.target.path);
+    const mode_t mode = place.existing->st_mode;
+    return S_ISCHR(mode) || S_ISFIFO(mode) ? BinaryKind::in_place : BinaryKind::unwritable;
 }
 
-// Writes the image in place into a device, a FIFO or standard output.
-bool write_binary_in_place(Console& console, const BinaryOutput& binary, const MasterImage& master,
+// Writes the image in place into a device, a FIFO or standard output (no place).
+bool write_binary_in_place(Console& console, const BinaryOutput& binary,
+                           const OutputPlace* place, const MasterImage& master,
                            const ChannelModeTable& table) {
-    // A reader that goes away makes the write fail, which the run reports.
-    std::signal(SIGPIPE, SIG_IGN);
-    return write_binary_stream(console, binary.target,
-                               binary.standard_output ? StreamOutput::standard_output()
-                                                      : StreamOutput::open(binary.target.path),
+    return write_binary_stream(console, binary.target.name,
+                               place == nullptr ? StreamOutput::standard_output()
+                                                : StreamOutput::open(place->directory.get(),
+                                                                     place->name),
                                master, table);
 }
 
-// Replaces or creates the binary file whole, after the question for a file
-// that stands there already.
-bool write_binary_replacing(Console& console, const CommandLine& line, const OutputTarget& binary,
-                            const MasterImage& master, const ChannelModeTable& table) {
-    if (name_is_taken(binary.path) && !line.replace_without_question &&
-        !overwrite_confirmed(console)) {
-        return false;
-    }
-    return write_binary_file(console, binary, master, table);
-}
-
 // Everything after a summary without errors: the checksum, both names, the
-// question, the binary file and the list file.
+// question, the binary output, the list file and, once both have their names,
+// their directory on disk.
 int write_outputs(Console& console, const CommandLine& line, const RunNames& names,
                   const CompileState& state) {
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
     compute_image_checksum(master);
+    const BinaryOutput& binary = names.binary;
     // An image shown on the terminal is lost to the operator and garbles the screen.
-    if (names.binary.standard_output && isatty(STDOUT_FILENO) == 1) {
+    if (binary.standard_output && isatty(STDOUT_FILENO) == 1) {
         console_printf(console, "\n\aBinary output to a terminal refused\n");
         return kExitFailure;
     }
-    const TargetKind kind = binary_kind(names.binary);
+    // Both names are settled before the question, so that a "y" is never spent on a run that
+    // then refuses one of its outputs.
+    std::optional<OutputPlace> binary_place;
+    if (!binary.standard_output) {
+        if (!binary.target.path.empty()) {
+            binary_place = resolve_output_place(binary.target.path);
+        }
+        if (!binary_place || binary_kind(*binary_place) == BinaryKind::unwritable) {
+            console_printf(console, "\n\aCan't open output file\n");
+            return kExitFailure;
+        }
+    }
+    const bool in_place = !binary_place || binary_kind(*binary_place) == BinaryKind::in_place;
     // A stream's name gives no list file name: nothing may ever be created in /dev.
-    const char* list_after = kind != TargetKind::stream && names.typed_output != nullptr
-                                 ? names.typed_output->c_str()
-                                 : nullptr;
+    const char* list_after =
+        !in_place && names.typed_output != nullptr ? names.typed_output->c_str() : nullptr;
     const OutputTarget list = output_target(list_file_name(names.typed_parameter, list_after));
     if (list_file_would_destroy(list, names)) {
         console_printf(console, "\n\aList file would replace an input or output file\n");
         return kExitFailure;
     }
-    if (kind == TargetKind::unwritable) {
-        console_printf(console, "\n\aCan't open output file\n");
+    const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
+    if (!list_place) {
+        console_printf(console, "\n\aCan't open list file\n");
         return kExitFailure;
     }
-    ignore_file_size_signal();
+    if (!in_place && binary_place->existing && !line.replace_without_question &&
+        !overwrite_confirmed(console)) {
+        return kExitFailure;
+    }
     const bool written =
-        kind == TargetKind::stream
-            ? write_binary_in_place(console, names.binary, master, images.channel_mode_table)
-            : write_binary_replacing(console, line, names.binary.target, master,
+        in_place ? write_binary_in_place(console, binary, binary_place ? &*binary_place : nullptr,
+                                         master, images.channel_mode_table)
+                 : write_binary_file(console, binary.target.name, *binary_place, master,
                                      images.channel_mode_table);
     if (!written) {
         return kExitFailure;
     }
     const ListSource source{state.current_block, images.channel_mode_table,
                             solo_image_current(state)};
-    if (!write_list_file(console, list, source, names.parameter_name)) {
-        return kExitFailure;
+    const bool listed =
+        write_list_file(console, list.name, *list_place, source, names.parameter_name);
+    // The new binary stands complete even when the list file failed: its name goes to disk too.
+    std::vector<const OutputPlace*> places = {&*list_place};
+    if (!in_place) {
+        places.push_back(&*binary_place);
     }
-    if (!console.shows_progress && state.warning_count == 0) {
+    const bool synced = sync_directories(places);
+    if (listed && !synced) {
+        console_printf(console, "\n\aFile write error\n");
+    }
+    if (listed && synced && !console.shows_progress && state.warning_count == 0) {
         console_printf(console, "\n"); // ends the summary's line, as " OK!\n" does otherwise
     }
-    return kExitSuccess;
+    return listed && synced ? kExitSuccess : kExitFailure;
 }
 
 // The whole run after the banner; the caller flushes the console.
@@ -251,6 +272,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even
     // the banner, comes before this check.

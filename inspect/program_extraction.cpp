@@ -1,7 +1,8 @@
 #include "inspect/program_extraction.h"
 
-#include "platform/text_format.h"
 #include "payload/payload_checks.h"
+#include "platform/output_file.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,15 +48,6 @@ void add_program(ExtractionPlan& plan, PayloadId id, std::vector<std::uint8_t> b
         return;
     }
     plan.programs.push_back({id, std::move(bytes)});
-}
-
-bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return false;
-    }
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
 }
 
 std::string target_path(const std::string& directory, PayloadId id) {
@@ -105,24 +97,62 @@ bool write_extracted_programs(const ExtractionPlan& plan, const std::string& dir
                               error.message().c_str());
         return false;
     }
+    // Every name is settled before anything is written: the programs are extracted all or none.
+    std::vector<OutputPlace> places;
+    places.reserve(plan.programs.size());
     bool clear = true;
     for (const ExtractedProgram& program : plan.programs) {
         const std::string path = target_path(directory, program.id);
-        if (std::filesystem::exists(path, error)) {
+        std::optional<OutputPlace> place = resolve_output_place(path);
+        if (!place) {
+            report += "cannot write " + path + "\n";
+            clear = false;
+        } else if (place->existing) {
             report += path + " exists already: not overwritten\n";
             clear = false;
+        } else {
+            places.push_back(std::move(*place));
         }
     }
     if (!clear) {
         return false;
     }
-    for (const ExtractedProgram& program : plan.programs) {
-        const std::string path = target_path(directory, program.id);
-        if (!write_file(path, program.bytes)) {
-            report += "cannot write " + path + "\n";
+    std::vector<OutputFile> files;
+    files.reserve(places.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const std::vector<std::uint8_t>& bytes = plan.programs[i].bytes;
+        std::optional<OutputFile> file = OutputFile::open(places[i]);
+        if (!file || !file->write(bytes) || !file->complete()) {
+            report += "cannot write " + target_path(directory, plan.programs[i].id) + "\n";
             return false;
         }
-        report += format_text("wrote %s (%zu bytes)\n", path.c_str(), program.bytes.size());
+        files.push_back(std::move(*file));
+    }
+    // Each complete file takes its name, never over one that came meanwhile; when one cannot,
+    // those already named go again, so the directory is as it was.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!files[i].place(Placing::never_replace)) {
+            report += "cannot write " + target_path(directory, plan.programs[i].id) + "\n";
+            for (std::size_t j = 0; j <= i; ++j) {
+                if (files[j].in_place() && !remove_placed(places[j])) {
+                    report += "cannot remove " + target_path(directory, plan.programs[j].id) +
+                              " again\n";
+                }
+            }
+            return false;
+        }
+    }
+    std::vector<const OutputPlace*> named;
+    for (const OutputPlace& place : places) {
+        named.push_back(&place);
+    }
+    if (!sync_directories(named)) {
+        report += "cannot sync directory " + directory + "\n";
+        return false;
+    }
+    for (const ExtractedProgram& program : plan.programs) {
+        report += format_text("wrote %s (%zu bytes)\n", target_path(directory, program.id).c_str(),
+                              program.bytes.size());
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/dos_text_reader.h"
 
+#include "platform/file_calls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -89,7 +91,7 @@ bool DosTextReader::refill() {
     }
     ssize_t count;
     do {
-        count = ::read(fd_, block_.get(), kBlockSize);
+        count = file_calls().read(fd_, block_.get(), kBlockSize);
     } while (count < 0 && errno == EINTR);
     if (count <= 0) {
         failed_ = count < 0;

@@ -1,5 +1,10 @@
 #include "platform/file_image.h"
 
+#include "platform/file_calls.h"
+
+#include <cerrno>
+#include <unistd.h>
+
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <utility>
@@ -70,19 +75,45 @@ bool write_whole_file(const char* path, std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<FileView> FileView::of(std::FILE* file) {
-    const std::optional<RegularFileSpan> known = regular_file_span(file);
-    if (known && known->size > 0) {
-        void* mapping =
-            mmap(nullptr, known->size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0);
+    // A pipe has no position: it is read from where it stands.
+    const long position = std::ftell(file);
+    return of_descriptor(fileno(file), position < 0 ? 0 : static_cast<std::size_t>(position));
+}
+
+std::optional<FileView> FileView::of_descriptor(int fd, std::size_t offset) {
+    struct stat info;
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    const auto size = regular ? static_cast<std::size_t>(info.st_size) : 0;
+    if (regular && size > 0 && offset <= size) {
+        void* mapping = file_calls().map(fd, size);
         if (mapping != MAP_FAILED) {
-            return FileView(mapping, known->size, known->position);
+            return FileView(mapping, size, offset);
         }
     }
-    std::optional<std::vector<std::uint8_t>> read = read_file_image(file);
-    if (!read) {
+    // Where it cannot be mapped (an empty file, a pipe) it is read in large blocks.
+    if (regular && lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
         return std::nullopt;
     }
-    return FileView(std::move(*read));
+    std::vector<std::uint8_t> read((size > offset ? size - offset : 0) + kReadBlockSize);
+    std::size_t filled = 0;
+    while (true) {
+        const ssize_t count = file_calls().read(fd, read.data() + filled, read.size() - filled);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count < 0) {
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(count);
+        if (filled == read.size()) {
+            read.resize(read.size() + kReadBlockSize);
+        }
+    }
+    read.resize(filled);
+    return FileView(std::move(read));
 }
 
 FileView::FileView(void* mapping, std::size_t mapping_size, std::size_t offset)

@@ -26,6 +26,9 @@ class FileView {
   public:
     // The view of file from where it stands; nothing on a read error.
     static std::optional<FileView> of(std::FILE* file);
+    // The view of the open descriptor fd from offset on, mapped or read through the file seam;
+    // nothing on a read error.
+    static std::optional<FileView> of_descriptor(int fd, std::size_t offset);
 
     FileView(FileView&& other) noexcept;
     FileView& operator=(FileView&&) = delete;

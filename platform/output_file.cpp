@@ -3,11 +3,12 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <ctime>
+#include <deque>
+#include <sys/random.h>
 #include <unistd.h>
+#include <utility>
 
 namespace rezed {
 
@@ -16,6 +17,12 @@ namespace {
 // The mode a file gets from a plain create, before the umask.
 constexpr mode_t kPlainCreateMode = 0666;
 constexpr mode_t kPermissionBits = 07777;
+// As many links as the kernel follows in one name before it gives up (ELOOP).
+constexpr int kMaxLinksFollowed = 40;
+constexpr int kTemporaryNameTries = 100;
+constexpr char kTemporaryPrefix[] = ".rezed-";
+
+bool unnamed_files_allowed = true;
 
 mode_t current_umask() {
     const mode_t mask = umask(0);
@@ -23,62 +30,122 @@ mode_t current_umask() {
     return mask;
 }
 
-// Replacing a link would cut it: the file it points to is the one replaced.
-// A dangling link names no file that could be replaced safely.
-std::optional<std::string> follow_link(const std::string& path) {
-    struct stat link_status;
-    if (lstat(path.c_str(), &link_status) != 0 || !S_ISLNK(link_status.st_mode)) {
-        return path;
+int open_at(int directory, const char* name, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = file_calls().open(directory, name, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// ---- Resolving a name
+
+// The kernel, with fs.protected_symlinks on, follows a link in a sticky, world-writable directory
+// only for the link's owner or the directory's owner: another user's link planted in /tmp must
+// not send an output somewhere else.
+bool may_follow(const struct stat& directory, const struct stat& link) {
+    const bool shared = (directory.st_mode & S_ISVTX) != 0 && (directory.st_mode & S_IWOTH) != 0;
+    return !shared || link.st_uid == geteuid() || link.st_uid == directory.st_uid;
+}
+
+void push_components_front(std::deque<std::string>& pending, const std::string& path) {
+    std::deque<std::string> components;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string component = path.substr(start, end - start);
+        if (!component.empty() && component != ".") {
+            components.push_back(component);
+        }
+        start = end + 1;
     }
-    char* real = realpath(path.c_str(), nullptr);
-    if (real == nullptr) {
+    pending.insert(pending.begin(), components.begin(), components.end());
+}
+
+std::optional<std::string> read_link(int directory, const std::string& name) {
+    std::array<char, 4096> target;
+    const ssize_t length = readlinkat(directory, name.c_str(), target.data(), target.size());
+    if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
         return std::nullopt;
     }
-    std::string resolved = real;
-    std::free(real);
-    return resolved;
+    return std::string(target.data(), static_cast<std::size_t>(length));
 }
 
-// The directory part of path with its trailing '/', empty for the current directory.
-std::string directory_prefix(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
+// The directory being walked, held by a descriptor that only names it.
+struct WalkedDirectory {
+    Descriptor fd;
+    struct stat status;
+};
 
-// Once the rename is done the new file is in place; making the rename itself
-// durable is a bonus that some file systems refuse, so a failure is no error.
-void sync_directory_of(const std::string& path) {
-    const std::string prefix = directory_prefix(path);
-    const int fd =
-        ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
+std::optional<WalkedDirectory> enter(int from, const char* name) {
+    WalkedDirectory next{Descriptor(open_at(from, name, O_PATH | O_DIRECTORY | O_NOFOLLOW)), {}};
+    if (!next.fd.is_open() || fstat(next.fd.get(), &next.status) != 0) {
+        return std::nullopt;
     }
+    return next;
 }
 
-// An operator who interrupts the run while a file is written must not find a
-// stray temporary beside the target: the handler removes the one being written
-// (unlink is safe in a handler) and then ends the process as the signal would.
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-char pending_temporary[4096];
+// The walked directory opened for reading, so that it can be synced.
+std::optional<OutputPlace> place_in(const WalkedDirectory& directory, std::string name,
+                                    std::optional<struct stat> existing) {
+    OutputPlace place{Descriptor(open_at(directory.fd.get(), ".", O_RDONLY | O_DIRECTORY)), {},
+                      std::move(name), existing};
+    if (!place.directory.is_open() || fstat(place.directory.get(), &place.directory_status) != 0) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+// ---- Named temporaries and the signals that would strand them
+
+// An operator who interrupts the run, or a timer or a user signal that ends it, must not leave a
+// stray temporary beside the target: the handler removes the one that has a name (unlinkat is
+// safe in a handler) and then ends the process as the signal would.
+constexpr std::array<int, 10> kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                                                SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+volatile sig_atomic_t pending_directory = -1;
+char pending_name[64];
 
 extern "C" void remove_temporary_and_reraise(int signal_number) {
-    if (pending_temporary[0] != '\0') {
-        unlink(pending_temporary);
+    if (pending_directory >= 0) {
+        unlinkat(pending_directory, pending_name, 0);
     }
     // Installed with SA_RESETHAND, so this ends the process as the signal would.
     raise(signal_number);
 }
 
-// Makes path (shorter than pending_temporary) the temporary that an ending
-// signal removes.
-void guard_temporary(const std::string& path) {
-    std::memcpy(pending_temporary, path.c_str(), path.size() + 1);
+sigset_t ending_signals() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal_number : kEndingSignals) {
+        sigaddset(&set, signal_number);
+    }
+    return set;
+}
+
+// Holds the ending signals back while a temporary name comes and is registered, or goes.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld() {
+        const sigset_t set = ending_signals();
+        sigprocmask(SIG_BLOCK, &set, &previous_);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
+// Makes name in directory the temporary that an ending signal removes.
+void guard_temporary(int directory, const std::string& name) {
+    std::memcpy(pending_name, name.c_str(), name.size() + 1);
+    pending_directory = directory;
     struct sigaction removing {};
     removing.sa_handler = remove_temporary_and_reraise;
     removing.sa_flags = SA_RESETHAND;
-    sigemptyset(&removing.sa_mask);
+    removing.sa_mask = ending_signals();
     for (const int signal_number : kEndingSignals) {
         struct sigaction previous {};
         sigaction(signal_number, nullptr, &previous);
@@ -90,107 +157,234 @@ void guard_temporary(const std::string& path) {
 
 // The temporary is gone or renamed: an ending signal has nothing to remove.
 void release_temporary() {
-    pending_temporary[0] = '\0';
+    pending_directory = -1;
+}
+
+std::string fresh_temporary_name() {
+    constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::array<unsigned char, 6> noise{};
+    if (getrandom(noise.data(), noise.size(), GRND_NONBLOCK) != static_cast<ssize_t>(noise.size())) {
+        const auto seed = static_cast<unsigned long>(std::clock()) ^
+                          static_cast<unsigned long>(getpid()) ^
+                          static_cast<unsigned long>(std::time(nullptr));
+        for (std::size_t i = 0; i < noise.size(); ++i) {
+            noise[i] = static_cast<unsigned char>(seed >> (5 * i));
+        }
+    }
+    std::string name = kTemporaryPrefix;
+    for (const unsigned char byte : noise) {
+        name += kLetters[byte % (sizeof kLetters - 1)];
+    }
+    return name;
+}
+
+// The path of name in directory, for a message.
+std::string shown_path(int directory, const std::string& name) {
+    const std::optional<std::string> where =
+        read_link(AT_FDCWD, "/proc/self/fd/" + std::to_string(directory));
+    return where ? *where + "/" + name : name;
+}
+
+std::string descriptor_path(int fd) {
+    return "/proc/self/fd/" + std::to_string(fd);
 }
 
 } // namespace
 
-bool name_is_taken(const std::string& path) {
-    struct stat status;
-    return lstat(path.c_str(), &status) == 0;
+// ---- Descriptor
+
+Descriptor::Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+
+Descriptor& Descriptor::operator=(Descriptor&& other) noexcept {
+    if (this != &other) {
+        close();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
-void ignore_file_size_signal() {
+Descriptor::~Descriptor() {
+    close();
+}
+
+bool Descriptor::close() {
+    if (fd_ < 0) {
+        return true;
+    }
+    // A close interrupted by a signal has released the descriptor all the same on Linux.
+    const int result = file_calls().close(std::exchange(fd_, -1));
+    return result == 0 || errno == EINTR;
+}
+
+// ---- Resolving
+
+std::optional<OutputPlace> resolve_output_place(const std::string& path) {
+    if (path.empty() || path.back() == '/') {
+        return std::nullopt;
+    }
+    std::optional<WalkedDirectory> directory = enter(AT_FDCWD, path.front() == '/' ? "/" : ".");
+    std::deque<std::string> pending;
+    push_components_front(pending, path);
+    int links_followed = 0;
+    while (directory && !pending.empty()) {
+        const std::string component = std::move(pending.front());
+        pending.pop_front();
+        const bool last = pending.empty();
+        if (component == "..") {
+            if (last) {
+                return std::nullopt;
+            }
+            directory = enter(directory->fd.get(), "..");
+            continue;
+        }
+        struct stat status;
+        if (fstatat(directory->fd.get(), component.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno == ENOENT && last) {
+                return place_in(*directory, component, std::nullopt);
+            }
+            return std::nullopt;
+        }
+        if (S_ISLNK(status.st_mode)) {
+            const std::optional<std::string> target =
+                read_link(directory->fd.get(), component);
+            if (!may_follow(directory->status, status) || ++links_followed > kMaxLinksFollowed ||
+                !target || target->empty()) {
+                return std::nullopt;
+            }
+            // A link that leads nowhere names no file that could be written safely.
+            struct stat followed;
+            if (last && fstatat(directory->fd.get(), component.c_str(), &followed, 0) != 0) {
+                return std::nullopt;
+            }
+            if (target->front() == '/') {
+                directory = enter(AT_FDCWD, "/");
+            }
+            push_components_front(pending, *target);
+            continue;
+        }
+        if (last) {
+            return place_in(*directory, component, status);
+        }
+        directory = S_ISDIR(status.st_mode) ? enter(directory->fd.get(), component.c_str())
+                                            : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+void ignore_output_signals() {
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
-std::optional<OutputFile> OutputFile::open(const std::string& path) {
-    const std::optional<std::string> target = follow_link(path);
-    if (!target) {
-        return std::nullopt;
-    }
-    struct stat status;
-    if (stat(target->c_str(), &status) != 0) {
-        return errno == ENOENT ? open_beside(*target, kPlainCreateMode & ~current_umask())
-                               : std::nullopt;
-    }
-    if (!S_ISREG(status.st_mode)) {
-        return open_in_place(*target);
-    }
-    // The rename would replace a file the operator may not write; a plain
-    // create would have been refused, so this is refused too.
-    if (faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) != 0) {
-        return std::nullopt;
-    }
-    return open_beside(*target, status.st_mode & kPermissionBits);
+void allow_unnamed_files(bool allowed) {
+    unnamed_files_allowed = allowed;
 }
 
-std::optional<OutputFile> OutputFile::open_in_place(const std::string& target) {
-    const int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
+// ---- OutputFile
+
+std::optional<OutputFile> OutputFile::open(const OutputPlace& place) {
+    if (!place.existing) {
+        return open_beside(place, kPlainCreateMode & ~current_umask());
+    }
+    if (S_ISDIR(place.existing->st_mode)) {
         return std::nullopt;
     }
-    return OutputFile(fd, target, std::string());
+    if (!S_ISREG(place.existing->st_mode)) {
+        return open_in_place(place);
+    }
+    // The rename would replace a file the operator may not write; a plain create would have
+    // been refused, so this is refused too.
+    if (faccessat(place.directory.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
+        return std::nullopt;
+    }
+    return open_beside(place, place.existing->st_mode & kPermissionBits);
 }
 
-std::optional<OutputFile> OutputFile::open_beside(const std::string& target, mode_t mode) {
-    std::string temporary = directory_prefix(target) + ".rezed-XXXXXX";
-    if (temporary.size() >= sizeof pending_temporary) {
+std::optional<OutputFile> OutputFile::open_in_place(const OutputPlace& place) {
+    Descriptor fd(open_at(place.directory.get(), place.name.c_str(),
+                          O_WRONLY | O_TRUNC | O_NOCTTY | O_NOFOLLOW));
+    if (!fd.is_open()) {
         return std::nullopt;
     }
-    // No ending signal may come between the create and the guard.
-    sigset_t ending;
-    sigset_t previous_mask;
-    sigemptyset(&ending);
-    for (const int signal_number : kEndingSignals) {
-        sigaddset(&ending, signal_number);
-    }
-    sigprocmask(SIG_BLOCK, &ending, &previous_mask);
-    const int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd >= 0) {
-        guard_temporary(temporary);
-    }
-    sigprocmask(SIG_SETMASK, &previous_mask, nullptr);
-    if (fd < 0) {
-        return std::nullopt;
-    }
-    OutputFile file(fd, target, temporary);
-    // mkstemp creates the file 0600; the operator's file must not end up so.
-    if (fchmod(fd, mode) != 0) {
-        return std::nullopt;
-    }
+    OutputFile file(place, std::move(fd), std::string());
+    file.written_in_place_ = true;
     return file;
 }
 
-OutputFile::OutputFile(int fd, std::string target_path, std::string temporary_path)
-    : fd_(fd), target_path_(std::move(target_path)), temporary_path_(std::move(temporary_path)) {}
+std::optional<OutputFile> OutputFile::open_beside(const OutputPlace& place, mode_t mode) {
+    const int directory = place.directory.get();
+    if (unnamed_files_allowed) {
+        Descriptor fd(open_at(directory, ".", O_TMPFILE | O_WRONLY, mode));
+        if (fd.is_open()) {
+            OutputFile file(place, std::move(fd), std::string());
+            file.unnamed_ = true;
+            // The mode of the file it replaces, whatever the umask says.
+            if (fchmod(file.file_.get(), mode) != 0) {
+                return std::nullopt;
+            }
+            return file;
+        }
+        // Only a file system without unnamed files falls back to a named temporary.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return std::nullopt;
+        }
+    }
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string name = fresh_temporary_name();
+        // No ending signal may come between the create and the guard.
+        const EndingSignalsHeld held;
+        Descriptor fd(open_at(directory, name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600));
+        if (!fd.is_open()) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        guard_temporary(directory, name);
+        OutputFile file(place, std::move(fd), name);
+        // The temporary is created 0600; the operator's file must not end up so.
+        if (fchmod(file.file_.get(), mode) != 0) {
+            return std::nullopt;
+        }
+        return file;
+    }
+    return std::nullopt;
+}
+
+OutputFile::OutputFile(const OutputPlace& place, Descriptor file, std::string temporary_name)
+    : place_(&place), file_(std::move(file)), temporary_name_(std::move(temporary_name)) {}
 
 OutputFile::OutputFile(OutputFile&& other) noexcept
-    : fd_(other.fd_), target_path_(std::move(other.target_path_)),
-      temporary_path_(std::move(other.temporary_path_)), failed_(other.failed_) {
-    other.fd_ = -1;
-    other.temporary_path_.clear();
-}
+    : place_(other.place_), file_(std::move(other.file_)),
+      temporary_name_(std::exchange(other.temporary_name_, std::string())),
+      unnamed_(other.unnamed_), written_in_place_(other.written_in_place_),
+      failed_(other.failed_), in_place_(other.in_place_), stranded_(other.stranded_) {}
 
 OutputFile::~OutputFile() {
     discard();
 }
 
+void OutputFile::remove_temporary() {
+    if (temporary_name_.empty()) {
+        return;
+    }
+    const EndingSignalsHeld held;
+    if (file_calls().unlink(place_->directory.get(), temporary_name_.c_str(), 0) != 0 &&
+        errno != ENOENT) {
+        stranded_ = shown_path(place_->directory.get(), temporary_name_);
+    }
+    temporary_name_.clear();
+    release_temporary();
+}
+
 void OutputFile::discard() {
-    if (fd_ >= 0) {
-        close(fd_);
-        fd_ = -1;
-    }
-    if (!temporary_path_.empty()) {
-        unlink(temporary_path_.c_str());
-        temporary_path_.clear();
-        release_temporary();
-    }
+    file_.close();
+    remove_temporary();
 }
 
 bool OutputFile::write(std::span<const std::uint8_t> bytes) {
     while (!failed_ && !bytes.empty()) {
-        const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t count = file_calls().write(file_.get(), bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -203,27 +397,117 @@ bool OutputFile::write(std::span<const std::uint8_t> bytes) {
     return !failed_;
 }
 
-bool OutputFile::commit() {
-    if (failed_ || fd_ < 0) {
+bool OutputFile::complete() {
+    if (failed_ || !file_.is_open()) {
+        failed_ = true;
         discard();
         return false;
     }
-    if (temporary_path_.empty()) {
-        const bool closed = close(fd_) == 0;
-        fd_ = -1;
-        return closed;
+    if (written_in_place_) {
+        return true;
     }
-    bool ok = fsync(fd_) == 0;
-    ok = close(fd_) == 0 && ok;
-    fd_ = -1;
-    if (!ok || rename(temporary_path_.c_str(), target_path_.c_str()) != 0) {
+    // A named temporary is closed before it takes the name, so that a failed close keeps the
+    // old file; an unnamed one can only be named while it is open.
+    if (file_calls().sync(file_.get()) != 0 || (!unnamed_ && !file_.close())) {
+        failed_ = true;
         discard();
         return false;
     }
-    temporary_path_.clear();
-    release_temporary();
-    sync_directory_of(target_path_);
     return true;
+}
+
+bool OutputFile::place(Placing placing) {
+    if (failed_) {
+        discard();
+        return false;
+    }
+    if (written_in_place_) {
+        in_place_ = file_.close();
+        return in_place_;
+    }
+    const bool placed = unnamed_ ? place_unnamed(placing) : place_named(placing);
+    if (!placed) {
+        failed_ = true;
+        discard();
+        return false;
+    }
+    in_place_ = true;
+    // Data and name are in place; a close that fails now loses nothing that fsync did not keep,
+    // but it is reported all the same.
+    return file_.close();
+}
+
+bool OutputFile::link_to_temporary() {
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string name = fresh_temporary_name();
+        const EndingSignalsHeld held;
+        if (file_calls().link(AT_FDCWD, descriptor_path(file_.get()).c_str(),
+                              place_->directory.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            temporary_name_ = name;
+            guard_temporary(place_->directory.get(), name);
+            return true;
+        }
+        if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool OutputFile::place_unnamed(Placing placing) {
+    const int directory = place_->directory.get();
+    const char* name = place_->name.c_str();
+    // A free name takes the file at once, and no name of ours can be stranded.
+    if (file_calls().link(AT_FDCWD, descriptor_path(file_.get()).c_str(), directory, name,
+                          AT_SYMLINK_FOLLOW) == 0) {
+        return true;
+    }
+    if (errno != EEXIST || placing == Placing::never_replace) {
+        return false;
+    }
+    // The name is taken: the file gets a temporary name only for the moment of the rename.
+    return link_to_temporary() && place_named(placing);
+}
+
+bool OutputFile::place_named(Placing placing) {
+    const int directory = place_->directory.get();
+    const char* name = place_->name.c_str();
+    if (placing == Placing::never_replace) {
+        // A second name that fails where the name is taken, then the temporary one removed.
+        if (file_calls().link(directory, temporary_name_.c_str(), directory, name, 0) != 0) {
+            return false;
+        }
+        remove_temporary();
+        return true;
+    }
+    const EndingSignalsHeld held;
+    if (file_calls().rename(directory, temporary_name_.c_str(), directory, name) != 0) {
+        return false;
+    }
+    temporary_name_.clear();
+    release_temporary();
+    return true;
+}
+
+bool remove_placed(const OutputPlace& place) {
+    return file_calls().unlink(place.directory.get(), place.name.c_str(), 0) == 0;
+}
+
+bool sync_directories(const std::vector<const OutputPlace*>& places) {
+    bool synced = true;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const struct stat& status = places[i]->directory_status;
+        bool seen = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            seen = seen || (places[j]->directory_status.st_dev == status.st_dev &&
+                            places[j]->directory_status.st_ino == status.st_ino);
+        }
+        if (!seen && file_calls().directory_sync(places[i]->directory.get()) != 0 &&
+            errno != EINVAL) {
+            synced = false;
+        }
+    }
+    return synced;
 }
 
 } // namespace rezed

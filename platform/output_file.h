@@ -1,66 +1,131 @@
-// The EPROM image and the list file must never be left half written: a file
-// that an operator burns or files away is either the whole new one or the
-// old one untouched. A regular file (or a name not yet taken) is therefore
-// written to a new temporary file beside it, flushed to disk and only then
-// renamed over the target; anything else (a device such as /dev/null) is
-// written in place.
+// The EPROM image, the list file and the programs rezed-inspect extracts must never be left half
+// written, and an output name must never be turned against the operator. A name is resolved
+// first, following a symbolic link only where the kernel would follow it for this user in a
+// sticky, world-writable directory such as /tmp (the protection of fs.protected_symlinks); the
+// directory found is held open, so nothing can be swapped in between. A regular file (or a name
+// not yet taken) is then written into an unnamed file in that directory, flushed to disk and only
+// then given the name; where the file system has no unnamed files, a named temporary takes its
+// place, removed again if the run is ended by a signal. Anything else (a device such as /dev/null)
+// is written in place.
 #pragma once
+
+#include "platform/file_calls.h"
 
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-#include <sys/types.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace rezed {
 
-// An output of the run: the name as the operator gave it (shown in the
-// messages) and the path it resolves to on this system.
+// An output of the run: the name as the operator gave it (shown in the messages) and the path it
+// resolves to on this system.
 struct OutputTarget {
     std::string name;
     std::string path;
 };
 
-// Whether something (a file, a directory, a link) already stands at path.
-bool name_is_taken(const std::string& path);
+// A descriptor, closed through the file seam when it goes.
+class Descriptor {
+  public:
+    Descriptor() = default;
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(Descriptor&& other) noexcept;
+    Descriptor& operator=(Descriptor&& other) noexcept;
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor();
 
-// Makes a file-size limit show as a failed write (EFBIG), which the writer
-// cleans up after, instead of a signal that ends the run mid-file.
-void ignore_file_size_signal();
+    int get() const { return fd_; }
+    bool is_open() const { return fd_ >= 0; }
+    // Closes now; false when the close failed.
+    bool close();
+
+  private:
+    int fd_ = -1;
+};
+
+// Where an output goes: its directory, held open for reading, and the name in it.
+struct OutputPlace {
+    Descriptor directory;
+    struct stat directory_status;
+    std::string name;
+    // What stands at the name (a link already followed); nullopt when the name is free.
+    std::optional<struct stat> existing;
+};
+
+// Resolves path for writing; nullopt when a directory of it is missing, when it would follow a
+// link that the kernel's protection refuses, or when a link there leads nowhere.
+std::optional<OutputPlace> resolve_output_place(const std::string& path);
+
+// Makes a file-size limit show as a failed write (EFBIG), which the writer cleans up after, and a
+// closed standard error as a dropped message, instead of a signal that ends the run mid-file.
+void ignore_output_signals();
+
+// Whether the file seam may use unnamed files; a test turns them off to walk the named path.
+void allow_unnamed_files(bool allowed);
+
+// How a file takes its name.
+enum class Placing { replace, never_replace };
 
 class OutputFile {
   public:
-    // Opens path for writing; nullopt when it cannot be written (the target
-    // stays as it was). A file that is replaced keeps its permissions; a new
-    // one gets those of a plainly created file (0666 less the umask).
-    static std::optional<OutputFile> open(const std::string& path);
+    // Opens a file for place; nullopt when it cannot be written (the target stays as it was). A
+    // file that is replaced keeps its permissions; a new one gets those of a plainly created file
+    // (0666 less the umask).
+    static std::optional<OutputFile> open(const OutputPlace& place);
 
     OutputFile(OutputFile&& other) noexcept;
     OutputFile& operator=(OutputFile&&) = delete;
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
-    // Without a successful commit, removes the temporary: the target stays as it was.
+    // Unless placed, removes the new file: the target stays as it was.
     ~OutputFile();
 
     // Writes all of bytes; false when any of them could not be written.
     bool write(std::span<const std::uint8_t> bytes);
-    // Flushes to disk, closes and puts the new file in place of the target;
-    // false on any failure, after which the target is as it was before.
-    bool commit();
+    // Flushes the whole file to disk; false on any failure (a failed write before included), after
+    // which the new file is gone.
+    bool complete();
+    // Gives the completed file its name; false on failure, after which the target is as it was
+    // (unless in_place() tells that only the last close failed).
+    bool place(Placing placing);
+    // Whether the new file stands at its name.
+    bool in_place() const { return in_place_; }
+    // A named temporary that could not be removed after a failure, as a path to show.
+    const std::optional<std::string>& stranded_temporary() const { return stranded_; }
 
   private:
-    // Writes straight into target, which is no regular file (a device, a pipe).
-    static std::optional<OutputFile> open_in_place(const std::string& target);
-    // Writes a new temporary beside target, with mode, for commit to rename.
-    static std::optional<OutputFile> open_beside(const std::string& target, mode_t mode);
-    OutputFile(int fd, std::string target_path, std::string temporary_path);
-    // Closes the file and removes the temporary, if there is one.
+    OutputFile(const OutputPlace& place, Descriptor file, std::string temporary_name);
+    // Writes into the existing target itself, which is no regular file (a device, a pipe).
+    static std::optional<OutputFile> open_in_place(const OutputPlace& place);
+    // Makes an unnamed file, or a named temporary where there are none, in the place's directory.
+    static std::optional<OutputFile> open_beside(const OutputPlace& place, mode_t mode);
+    // Links the unnamed file to a fresh temporary name; false on failure.
+    bool link_to_temporary();
+    bool place_unnamed(Placing placing);
+    bool place_named(Placing placing);
+    // Closes the file and removes the temporary name, if there is one.
     void discard();
+    void remove_temporary();
 
-    int fd_;
-    std::string target_path_;
-    std::string temporary_path_; // empty when the target is written in place
+    const OutputPlace* place_;
+    Descriptor file_;
+    std::string temporary_name_; // a name in the directory; empty when none is taken
+    bool unnamed_ = false;       // written into a file without a name
+    bool written_in_place_ = false;
     bool failed_ = false;
+    bool in_place_ = false;
+    std::optional<std::string> stranded_;
 };
+
+// Removes a file that place() put at place's name, for writers that must leave all or nothing.
+bool remove_placed(const OutputPlace& place);
+
+// Syncs each distinct directory of places once, so that the new names are on disk too; false
+// when one fails (a file system that cannot sync a directory at all counts as done).
+bool sync_directories(const std::vector<const OutputPlace*>& places);
 
 } // namespace rezed

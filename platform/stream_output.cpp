@@ -1,5 +1,7 @@
 #include "platform/stream_output.h"
 
+#include "platform/file_calls.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,35 +9,16 @@
 
 namespace rezed {
 
-namespace {
-
-bool is_stream(const struct stat& status) {
-    return S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode);
-}
-
-} // namespace
-
-TargetKind target_kind(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return errno == ENOENT ? TargetKind::absent : TargetKind::unwritable;
-    }
-    if (S_ISREG(status.st_mode)) {
-        return TargetKind::regular;
-    }
-    return is_stream(status) ? TargetKind::stream : TargetKind::unwritable;
-}
-
-std::optional<StreamOutput> StreamOutput::open(const std::string& path) {
-    // O_TRUNC is left out: a FIFO or a device has no content to cut, and a
-    // regular file swapped in meanwhile must not lose its bytes.
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+std::optional<StreamOutput> StreamOutput::open(int directory, const std::string& name) {
+    // No O_TRUNC: a FIFO or a device has no content to cut, and a regular file swapped in
+    // meanwhile must not lose its bytes before it is refused.
+    const int fd = file_calls().open(directory, name.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC, 0);
     if (fd < 0) {
         return std::nullopt;
     }
     StreamOutput output(fd, true);
     struct stat status;
-    if (fstat(fd, &status) != 0 || !is_stream(status)) {
+    if (fstat(fd, &status) != 0 || !(S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode))) {
         return std::nullopt;
     }
     return output;
@@ -54,13 +37,13 @@ StreamOutput::StreamOutput(StreamOutput&& other) noexcept
 
 StreamOutput::~StreamOutput() {
     if (owned_) {
-        close(fd_);
+        file_calls().close(fd_);
     }
 }
 
 bool StreamOutput::write(std::span<const std::uint8_t> bytes) {
     while (!failed_ && !bytes.empty()) {
-        const ssize_t count = ::write(fd_, bytes.data(), bytes.size());
+        const ssize_t count = file_calls().write(fd_, bytes.data(), bytes.size());
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -76,7 +59,7 @@ bool StreamOutput::write(std::span<const std::uint8_t> bytes) {
 bool StreamOutput::commit() {
     if (owned_) {
         owned_ = false;
-        if (close(fd_) != 0) {
+        if (file_calls().close(fd_) != 0) {
             failed_ = true;
         }
     }

@@ -11,22 +11,11 @@
 
 namespace rezed {
 
-// What stands at an output's path, as far as the run must tell them apart.
-enum class TargetKind {
-    absent,    // nothing there yet (or a dangling link): created as a new file
-    regular,   // a file: replaced whole after the question
-    stream,    // a character device or a FIFO: written in place, no question
-    unwritable // a block device, a socket or a directory: never an output
-};
-
-// The kind of what path names, links followed.
-TargetKind target_kind(const std::string& path);
-
 class StreamOutput {
   public:
-    // Opens the character device or FIFO at path for writing (a FIFO waits for
-    // its reader); nullopt when it cannot be opened or is no such stream.
-    static std::optional<StreamOutput> open(const std::string& path);
+    // Opens the character device or FIFO called name in the open directory for writing (a FIFO
+    // waits for its reader); nullopt when it cannot be opened or is no such stream.
+    static std::optional<StreamOutput> open(int directory, const std::string& name);
     // Standard output, which the run writes but never closes.
     static StreamOutput standard_output();
 

@@ -1,149 +1,267 @@
-// Runs of the built program in which a write or a read fails on purpose: wherever it fails, the
-// run says so, ends with status 1, leaves every file that stood before exactly as it was and
-// leaves no temporary file behind.
+// Runs in which a write or a read fails on purpose. Wherever it fails, the run says so, ends with
+// status 1, leaves every file that stood before exactly as it was (or, once the new binary file
+// had its name, that file complete) and leaves no temporary file behind.
+#include "driver/run_sequence.h"
+#include "platform/file_calls.h"
+#include "platform/output_file.h"
 #include "tests/support/expected_banner.h"
-#include "tests/support/run_process.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/rezed_runs.h"
+#include "tests/support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace rezed {
 namespace {
 
-// Compiles without a diagnostic: channel 1 with user SSID 0.
-constexpr const char* kCleanFile = "SPEED 8\nMODE 1 1200\nPARMS s 0 1\nEND\n";
-const std::string kCleanCompile = "\nCompiling parameter file... 4 lines";
-const std::string kQuestion = "\nOutput file exists; delete original <Y/N>? ";
+using test::after_banner;
+using test::kCleanCompile;
+using test::kCleanFile;
+using test::kQuestion;
+
 const std::string kWritingBinary = "\nWriting binary file \"NODE.BIN\"...";
 const std::string kWritingList = "\nWriting list file \"NODE.LST\"...";
+const std::string kWriteError = "\n\aFile write error\n";
+const std::string kOldBinary = "old binary";
+const std::string kOldList = "old list";
 
-ProcessResult run_in(const ScratchDir& dir, const std::vector<std::string>& arguments,
-                     RunOptions options = {}) {
-    std::vector<std::string> argv = {REZED_EXE};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    options.working_dir = dir.path();
-    return run_process(argv, options);
+// Whether the directory holds a temporary name of the output layer.
+bool holds_temporary(const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [](const std::string& name) { return name.starts_with(".rezed-"); });
 }
 
-std::string after_banner(const ProcessResult& result) {
-    const std::string banner = test::expected_banner();
-    EXPECT_EQ(result.stderr_text.substr(0, banner.size()), banner);
-    return result.stderr_text.substr(std::min(banner.size(), result.stderr_text.size()));
-}
+// ---- Outputs that the file system refuses, in whole runs of the built program
 
-// Permissions do not hold for root, so those cases say nothing there.
-bool permissions_hold() {
-    return geteuid() != 0;
-}
+// What stands in place of the binary file after the run.
+enum class Binary { old_or_none, complete };
 
-TEST(FaultInjection, AFailedWriteOfTheBinaryFileLeavesBothOldFilesAndNoTemporary) {
+struct WriteFailure {
+    std::string what;
+    std::vector<std::string> arguments;
+    void (*prepare)(const ScratchDir&); // may be nullptr
+    bool outputs_exist;                 // NODE.BIN and NODE.LST stand before the run
+    std::optional<long> file_size_limit;
+    bool file_size_signal_ignored; // by whoever starts the run
+    std::string after_compile;     // standard error after the compile summary
+    Binary binary;
+    std::vector<std::string> listing;                       // the directory afterwards
+    std::vector<std::pair<std::string, std::string>> kept; // files and their old contents
+};
+
+std::vector<WriteFailure> write_failures() {
+    const std::vector<std::string> all = {"NODE.BIN", "NODE.LST", "NODE.PAR"};
+    const std::vector<std::string> parameter_only = {"NODE.PAR"};
+    std::vector<WriteFailure> cases;
     // Limits on the size of a file the run may write: nothing at all, inside the card programs,
     // at the start of the master image, and one byte short of the whole program memory.
-    const long limits[] = {0, 1, 15168, 32768, 65535};
-    for (const bool outputs_exist : {true, false}) {
-        for (const long limit : limits) {
-            ScratchDir dir;
-            ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-            std::vector<std::string> before = {"NODE.PAR"};
-            if (outputs_exist) {
-                ASSERT_TRUE(dir.write_file("NODE.BIN", "old binary"));
-                ASSERT_TRUE(dir.write_file("NODE.LST", "old list"));
-                before = {"NODE.BIN", "NODE.LST", "NODE.PAR"};
-            }
-            const ProcessResult result =
-                run_in(dir, {"NODE.PAR"}, {.stdin_text = "y", .file_size_limit_bytes = limit});
-            const std::string context =
-                "limit " + std::to_string(limit) + (outputs_exist ? ", outputs exist" : "");
-            EXPECT_EQ(after_banner(result), kCleanCompile + (outputs_exist ? kQuestion : "") +
-                                                kWritingBinary + "\n\aFile write error\n")
-                << context;
-            EXPECT_EQ(result.exit_status, 1) << context;
-            EXPECT_EQ(dir.list(), before) << context;
-            if (outputs_exist) {
-                EXPECT_EQ(dir.read_file("NODE.BIN"), "old binary") << context;
-                EXPECT_EQ(dir.read_file("NODE.LST"), "old list") << context;
-            }
+    for (const bool exist : {true, false}) {
+        for (const long limit : {0L, 1L, 15168L, 32768L, 65535L}) {
+            cases.push_back({"limit " + std::to_string(limit) + (exist ? ", outputs exist" : ""),
+                             {"NODE.PAR"},
+                             nullptr,
+                             exist,
+                             limit,
+                             true,
+                             (exist ? kQuestion : "") + kWritingBinary + kWriteError,
+                             Binary::old_or_none,
+                             exist ? all : parameter_only,
+                             {}});
         }
     }
+    // 40 blocks of 512 bytes fall in the card programs. A shell leaves SIGXFSZ as it is, so the
+    // program itself must keep the signal from ending it with the temporary behind.
+    cases.push_back({"a limit set by the shell",
+                     {"NODE.PAR"},
+                     nullptr,
+                     true,
+                     40 * 512,
+                     false,
+                     kQuestion + kWritingBinary + kWriteError,
+                     Binary::old_or_none,
+                     all,
+                     {}});
+    cases.push_back({"the list file a link into a missing directory",
+                     {"NODE.PAR"},
+                     [](const ScratchDir& dir) {
+                         ASSERT_EQ(symlink("GONE/NODE.LST", dir.file("NODE.LST").c_str()), 0);
+                     },
+                     false,
+                     {},
+                     true,
+                     "\n\aCan't open list file\n",
+                     Binary::old_or_none,
+                     {"NODE.LST", "NODE.PAR"},
+                     {}});
+    cases.push_back({"a read-only directory",
+                     {"ro/NODE.PAR"},
+                     [](const ScratchDir& dir) {
+                         ASSERT_TRUE(dir.make_dir("ro"));
+                         ASSERT_TRUE(dir.write_file("ro/NODE.PAR", kCleanFile));
+                         ASSERT_TRUE(dir.write_file("ro/NODE.BIN", kOldBinary));
+                         ASSERT_TRUE(dir.write_file("ro/NODE.LST", kOldList));
+                         ASSERT_EQ(chmod(dir.file("ro").c_str(), 0555), 0);
+                     },
+                     false,
+                     {},
+                     true,
+                     kQuestion + "\n\aCan't open output file\n",
+                     Binary::old_or_none,
+                     {"NODE.PAR", "ro"},
+                     {{"ro/NODE.BIN", kOldBinary}, {"ro/NODE.LST", kOldList}}});
+    cases.push_back({"a read-only binary file in a writable directory",
+                     {"NODE.PAR"},
+                     [](const ScratchDir& dir) {
+                         ASSERT_TRUE(dir.write_file("NODE.BIN", kOldBinary));
+                         ASSERT_EQ(chmod(dir.file("NODE.BIN").c_str(), 0444), 0);
+                     },
+                     false,
+                     {},
+                     true,
+                     kQuestion + "\n\aCan't open output file\n",
+                     Binary::old_or_none,
+                     {"NODE.BIN", "NODE.PAR"},
+                     {{"NODE.BIN", kOldBinary}}});
+    cases.push_back({"a binary file in a missing directory",
+                     {"NODE.PAR", "NOWHERE/OUT.BIN"},
+                     nullptr,
+                     false,
+                     {},
+                     true,
+                     "\n\aCan't open output file\n",
+                     Binary::old_or_none,
+                     parameter_only,
+                     {}});
+    cases.push_back({"a device that refuses the binary file",
+                     {"NODE.PAR", "/dev/full"},
+                     nullptr,
+                     false,
+                     {},
+                     true,
+                     // A device is written in place, with no question.
+                     "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
+                     Binary::old_or_none,
+                     parameter_only,
+                     {}});
+    cases.push_back({"a read-only list file",
+                     {"NODE.PAR"},
+                     [](const ScratchDir& dir) {
+                         ASSERT_TRUE(dir.write_file("NODE.LST", kOldList));
+                         ASSERT_EQ(chmod(dir.file("NODE.LST").c_str(), 0444), 0);
+                     },
+                     false,
+                     {},
+                     true,
+                     kWritingBinary + " OK!" + kWritingList + "\n\aCan't open list file\n",
+                     Binary::complete,
+                     all,
+                     {{"NODE.LST", kOldList}}});
+    cases.push_back({"a directory in the way of the list file",
+                     {"NODE.PAR"},
+                     [](const ScratchDir& dir) { ASSERT_TRUE(dir.make_dir("NODE.LST")); },
+                     false,
+                     {},
+                     true,
+                     kWritingBinary + " OK!" + kWritingList + "\n\aCan't open list file\n",
+                     Binary::complete,
+                     all,
+                     {}});
+    cases.push_back({"a device that refuses the list file",
+                     {"NODE.PAR"},
+                     [](const ScratchDir& dir) {
+                         ASSERT_EQ(symlink("/dev/full", dir.file("NODE.LST").c_str()), 0);
+                     },
+                     false,
+                     {},
+                     true,
+                     kWritingBinary + " OK!" + kWritingList + kWriteError,
+                     Binary::complete,
+                     all,
+                     {}});
+    return cases;
+}
+
+// Every case runs as an unprivileged user, so that permissions hold and a run meant to write a
+// device in place could never replace one.
+TEST(FaultInjection, OutputsTheFileSystemRefusesLeaveTheOldFilesAndNoTemporary) {
+    if (const std::optional<std::string> why = test::unprivileged_runs_unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const test::UnprivilegedProgram program(REZED_EXE);
+    for (const WriteFailure& c : write_failures()) {
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
+        if (c.outputs_exist) {
+            ASSERT_TRUE(dir.write_file("NODE.BIN", kOldBinary));
+            ASSERT_TRUE(dir.write_file("NODE.LST", kOldList));
+        }
+        if (c.prepare != nullptr) {
+            c.prepare(dir);
+        }
+        test::hand_to_unprivileged_user(dir);
+        std::vector<std::string> argv = {program.path()};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        const ProcessResult result =
+            run_process(argv, {.working_dir = dir.path(),
+                               .stdin_text = "y",
+                               .file_size_limit_bytes = c.file_size_limit,
+                               .file_size_signal_ignored = c.file_size_signal_ignored,
+                               .unprivileged = true});
+        chmod(dir.file("ro").c_str(), 0755); // so that the scratch directory can go
+        EXPECT_EQ(after_banner(result), kCleanCompile + c.after_compile) << c.what;
+        EXPECT_EQ(result.exit_status, 1) << c.what;
+        EXPECT_EQ(dir.list(), c.listing) << c.what;
+        if (c.binary == Binary::complete) {
+            EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u) << c.what;
+        } else if (c.outputs_exist) {
+            EXPECT_EQ(dir.read_file("NODE.BIN"), kOldBinary) << c.what;
+            EXPECT_EQ(dir.read_file("NODE.LST"), kOldList) << c.what;
+        }
+        for (const auto& [name, contents] : c.kept) {
+            EXPECT_EQ(dir.read_file(name), contents) << c.what << ": " << name;
+        }
+    }
+    struct stat status {};
+    ASSERT_EQ(stat("/dev/full", &status), 0);
+    EXPECT_TRUE(S_ISCHR(status.st_mode));
 }
 
 TEST(FaultInjection, TheWholeProgramMemoryFitsALimitOfExactly64KiB) {
     // The counterpart of the limits above: at 65,536 bytes nothing fails.
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    const ProcessResult result = run_in(dir, {"NODE.PAR"}, {.file_size_limit_bytes = 65536});
+    const ProcessResult result =
+        test::run_rezed_in(dir, {"NODE.PAR"}, {.file_size_limit_bytes = 65536});
     EXPECT_EQ(after_banner(result),
               kCleanCompile + kWritingBinary + " OK!" + kWritingList + " OK!\n");
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
 }
 
-TEST(FaultInjection, AListFileWhoseDirectoryIsMissingFailsAfterACompleteBinaryFile) {
-    // NODE.LST is a link into a directory that does not exist.
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    ASSERT_EQ(symlink("GONE/NODE.LST", dir.file("NODE.LST").c_str()), 0);
-    const ProcessResult result = run_in(dir, {"NODE.PAR"});
-    EXPECT_EQ(after_banner(result), kCleanCompile + kWritingBinary + " OK!" + kWritingList +
-                                        "\n\aCan't open list file\n");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
-    char target[64] = {};
-    ASSERT_GT(readlink(dir.file("NODE.LST").c_str(), target, sizeof target - 1), 0);
-    EXPECT_STREQ(target, "GONE/NODE.LST");
-}
-
-TEST(FaultInjection, AReadOnlyDirectoryTakesNoOutputAndKeepsTheOldOnes) {
-    if (!permissions_hold()) {
-        GTEST_SKIP() << "running as root, where a read-only directory can still be written";
-    }
-    ScratchDir dir;
-    ASSERT_TRUE(dir.make_dir("ro"));
-    ASSERT_TRUE(dir.write_file("ro/NODE.PAR", kCleanFile));
-    ASSERT_TRUE(dir.write_file("ro/NODE.BIN", "old binary"));
-    ASSERT_TRUE(dir.write_file("ro/NODE.LST", "old list"));
-    ASSERT_EQ(chmod(dir.file("ro").c_str(), 0555), 0);
-    const ProcessResult result = run_in(dir, {"ro/NODE.PAR"}, {.stdin_text = "y"});
-    chmod(dir.file("ro").c_str(), 0755);
-    EXPECT_EQ(after_banner(result), kCleanCompile + kQuestion + "\n\aCan't open output file\n");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(dir.read_file("ro/NODE.BIN"), "old binary");
-    EXPECT_EQ(dir.read_file("ro/NODE.LST"), "old list");
-}
-
-TEST(FaultInjection, AReadOnlyListFileIsRefusedAfterACompleteBinaryFile) {
-    if (!permissions_hold()) {
-        GTEST_SKIP() << "running as root, where a read-only file can still be replaced";
-    }
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    ASSERT_TRUE(dir.write_file("NODE.LST", "old list"));
-    ASSERT_EQ(chmod(dir.file("NODE.LST").c_str(), 0444), 0);
-    const ProcessResult result = run_in(dir, {"NODE.PAR"});
-    EXPECT_EQ(after_banner(result), kCleanCompile + kWritingBinary + " OK!" + kWritingList +
-                                        "\n\aCan't open list file\n");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
-    EXPECT_EQ(dir.read_file("NODE.LST"), "old list");
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
-}
-
 TEST(FaultInjection, AParameterFileThatCannotBeReadWritesNothing) {
+    if (const std::optional<std::string> why = test::unprivileged_runs_unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const test::UnprivilegedProgram program(REZED_EXE);
     struct Case {
         const char* what;
         const char* name;
         std::string after_banner;
-        bool needs_permissions;
     };
     const Case cases[] = {
-        {"a directory", "NODE.PAR", "Can't open input file\n", false},
-        {"a file the user may not read", "SECRET.PAR", "Can't open input file\n", true},
+        {"a directory", "NODE.PAR", "Can't open input file\n"},
+        {"a file the user may not read", "SECRET.PAR", "Can't open input file\n"},
         // The first read of the process's own memory at address 0 fails: a read error ends
         // the file as its end would.
         {"a file whose reads fail", "/proc/self/mem",
@@ -152,23 +270,442 @@ TEST(FaultInjection, AParameterFileThatCannotBeReadWritesNothing) {
          "\nLine   1: master speed undefined"
          "\nLine   1: warning: No userport defined"
          "\nLine   1: No channels defined"
-         "\n3 error(s) encountered\n\a",
-         false},
+         "\n3 error(s) encountered\n\a"},
     };
     for (const Case& c : cases) {
-        if (c.needs_permissions && !permissions_hold()) {
-            continue;
-        }
         ScratchDir dir;
         ASSERT_TRUE(dir.make_dir("NODE.PAR"));
         ASSERT_TRUE(dir.write_file("SECRET.PAR", kCleanFile));
         ASSERT_EQ(chmod(dir.file("SECRET.PAR").c_str(), 0200), 0);
+        test::hand_to_unprivileged_user(dir);
         const std::vector<std::string> before = dir.list();
-        const ProcessResult result = run_in(dir, {c.name, "OUT.BIN"});
+        const ProcessResult result = run_process(
+            {program.path(), c.name, "OUT.BIN"}, {.working_dir = dir.path(), .unprivileged = true});
         EXPECT_EQ(after_banner(result), c.after_banner) << c.what;
         EXPECT_EQ(result.exit_status, 1) << c.what;
         EXPECT_EQ(dir.list(), before) << c.what;
     }
+}
+
+// ---- Every operation of a run through the file seam, made to fail in turn
+
+// What the failing operation worked on.
+enum class Role { program, parameter, binary_directory, list_directory, binary, list, other };
+
+// The file seam of a run in a test: counts the operations, fails the one numbered fail_at (and,
+// when asked, the next unlink too), and names what each worked on.
+struct Injection {
+    int fail_at = 0; // 0: none fails
+    bool fail_next_unlink = false;
+    bool unnamed_files = true;
+    // Filled in by the run.
+    int count = 0;
+    bool hit = false;
+    FileOperation failed_kind = FileOperation::open;
+    Role failed_role = Role::other;
+    bool binary_placed_before = false;
+    bool binary_placed = false;
+    bool list_placed = false;
+    bool unlink_failed = false;
+};
+
+Injection injection;
+std::map<int, Role> roles;                 // of open descriptors
+std::map<std::string, Role> temporaries;   // names in the directory
+int directories_resolved = 0;              // directories opened for reading
+int outputs_opened = 0;
+
+bool fails(FileOperation kind, Role role) {
+    if (++injection.count != injection.fail_at) {
+        return false;
+    }
+    injection.hit = true;
+    injection.failed_kind = kind;
+    injection.failed_role = role;
+    injection.binary_placed_before = injection.binary_placed;
+    errno = EIO;
+    return true;
+}
+
+Role role_of(int fd) {
+    const auto found = roles.find(fd);
+    if (found != roles.end()) {
+        return found->second;
+    }
+    // The parameter file's reader opens its file itself and reads through the seam.
+    return Role::parameter;
+}
+
+Role role_of_name(const char* name) {
+    if (std::strcmp(name, "NODE.BIN") == 0) {
+        return Role::binary;
+    }
+    if (std::strcmp(name, "NODE.LST") == 0) {
+        return Role::list;
+    }
+    const auto found = temporaries.find(name);
+    return found != temporaries.end() ? found->second : Role::other;
+}
+
+Role role_of_descriptor_path(const char* path) {
+    const char* prefix = "/proc/self/fd/";
+    return std::strncmp(path, prefix, std::strlen(prefix)) == 0
+               ? role_of(std::atoi(path + std::strlen(prefix)))
+               : Role::other;
+}
+
+void note_placed(Role role) {
+    (role == Role::binary ? injection.binary_placed : injection.list_placed) = true;
+}
+
+int fake_open(int directory, const char* name, int flags, mode_t mode) {
+    Role role;
+    if (std::strcmp(name, "/proc/self/exe") == 0) {
+        role = Role::program;
+        name = REZED_EXE; // the test program carries no stamp; the built rezed does
+    } else if ((flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0) {
+        role = outputs_opened == 0 ? Role::binary : Role::list;
+    } else {
+        role = directories_resolved == 0 ? Role::binary_directory : Role::list_directory;
+    }
+    if (fails(FileOperation::open, role)) {
+        return -1;
+    }
+    if ((flags & O_TMPFILE) == O_TMPFILE && !injection.unnamed_files) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    const int fd = system_file_calls().open(directory, name, flags, mode);
+    if (fd >= 0) {
+        roles[fd] = role;
+        if (role == Role::binary || role == Role::list) {
+            ++outputs_opened;
+            if ((flags & O_CREAT) != 0) {
+                temporaries[name] = role;
+            }
+        } else if ((flags & O_PATH) == 0 && (flags & O_DIRECTORY) != 0) {
+            ++directories_resolved;
+        }
+    }
+    return fd;
+}
+
+ssize_t fake_read(int fd, void* buffer, std::size_t count) {
+    return fails(FileOperation::read, role_of(fd)) ? -1
+                                                  : system_file_calls().read(fd, buffer, count);
+}
+
+void* fake_map(int fd, std::size_t size) {
+    return fails(FileOperation::map, role_of(fd)) ? MAP_FAILED : system_file_calls().map(fd, size);
+}
+
+ssize_t fake_write(int fd, const void* buffer, std::size_t count) {
+    return fails(FileOperation::write, role_of(fd)) ? -1
+                                                   : system_file_calls().write(fd, buffer, count);
+}
+
+int fake_sync(int fd) {
+    return fails(FileOperation::sync, role_of(fd)) ? -1 : system_file_calls().sync(fd);
+}
+
+int fake_link(int from_directory, const char* from, int to_directory, const char* to, int flags) {
+    const Role role = from_directory == AT_FDCWD ? role_of_descriptor_path(from)
+                                                 : role_of_name(from);
+    if (fails(FileOperation::link, role)) {
+        return -1;
+    }
+    const int result = system_file_calls().link(from_directory, from, to_directory, to, flags);
+    if (result == 0) {
+        if (role_of_name(to) == Role::other) {
+            temporaries[to] = role;
+        } else {
+            note_placed(role);
+        }
+    }
+    return result;
+}
+
+int fake_rename(int from_directory, const char* from, int to_directory, const char* to) {
+    const Role role = role_of_name(from);
+    if (fails(FileOperation::rename, role)) {
+        return -1;
+    }
+    const int result = system_file_calls().rename(from_directory, from, to_directory, to);
+    if (result == 0) {
+        note_placed(role);
+    }
+    return result;
+}
+
+int fake_directory_sync(int fd) {
+    return fails(FileOperation::directory_sync, Role::other) ? -1
+                                                            : system_file_calls().directory_sync(fd);
+}
+
+int fake_close(int fd) {
+    if (fails(FileOperation::close, role_of(fd))) {
+        return -1;
+    }
+    roles.erase(fd);
+    return system_file_calls().close(fd);
+}
+
+int fake_unlink(int directory, const char* name, int flags) {
+    const Role role = role_of_name(name);
+    if (fails(FileOperation::unlink, role) ||
+        (injection.fail_next_unlink && injection.hit && !injection.unlink_failed)) {
+        injection.unlink_failed = true;
+        errno = EIO;
+        return -1;
+    }
+    return system_file_calls().unlink(directory, name, flags);
+}
+
+constexpr FileCalls kFakeCalls = {fake_open,  fake_read,   fake_map,  fake_write,
+                                  fake_sync,  fake_link,   fake_rename, fake_directory_sync,
+                                  fake_close, fake_unlink};
+
+struct SeamRun {
+    Injection injection;
+    int exit_status;
+    std::string stderr_text;
+};
+
+// Runs rezed NODE.PAR in dir in a child of the test program, with the fake seam in place.
+SeamRun run_through_seam(const ScratchDir& dir, const Injection& setup) {
+    const std::string errors = dir.path() + ".err";
+    const std::string answer = dir.path() + ".key";
+    std::FILE* key = std::fopen(answer.c_str(), "w");
+    std::fputs("y", key);
+    std::fclose(key);
+    int report[2];
+    EXPECT_EQ(pipe(report), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(report[0]);
+        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int in = ::open(answer.c_str(), O_RDONLY);
+        if (err < 0 || in < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
+            chdir(dir.path().c_str()) != 0) {
+            _exit(99);
+        }
+        injection = setup;
+        allow_unnamed_files(setup.unnamed_files);
+        use_file_calls(kFakeCalls);
+        // Started through PATH, so the program file is found only through /proc/self/exe.
+        char program[] = "rezed";
+        char parameter_file[] = "NODE.PAR";
+        char* argv[] = {program, parameter_file, nullptr};
+        const int status = run_rezed(2, argv);
+        use_file_calls(system_file_calls());
+        std::fflush(nullptr);
+        const ssize_t written = write(report[1], &injection, sizeof injection);
+        _exit(written == sizeof injection ? status : 98);
+    }
+    close(report[1]);
+    SeamRun run{};
+    const bool reported = read(report[0], &run.injection, sizeof run.injection) ==
+                          static_cast<ssize_t>(sizeof run.injection);
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::FILE* text = std::fopen(errors.c_str(), "r");
+    for (int c; text != nullptr && (c = std::fgetc(text)) != EOF;) {
+        run.stderr_text += static_cast<char>(c);
+    }
+    if (text != nullptr) {
+        std::fclose(text);
+    }
+    std::filesystem::remove(errors);
+    std::filesystem::remove(answer);
+    return run;
+}
+
+// How a run ends, by the operation that failed.
+enum class Outcome {
+    clean,               // the failure costs nothing the run needs
+    silent_end,          // the program file cannot be opened: no message, not even the banner
+    corrupted,           // the program file cannot be read
+    no_lines,            // the parameter file's read fails: as an empty file
+    binary_refused,      // before the question
+    list_refused,        // before the question
+    binary_not_created,  // after the question
+    binary_write_error,
+    list_not_created,
+    list_write_error,
+    directory_write_error,
+};
+
+struct Expectation {
+    FileOperation kind;
+    Role role;
+    Outcome outcome;
+};
+
+// The outcome of each kind of failure; a close of what was only read loses nothing, and a map
+// that fails is made up for by reading.
+constexpr Expectation kExpectations[] = {
+    {FileOperation::open, Role::program, Outcome::silent_end},
+    {FileOperation::map, Role::program, Outcome::clean},
+    {FileOperation::read, Role::program, Outcome::corrupted},
+    {FileOperation::close, Role::program, Outcome::clean},
+    {FileOperation::read, Role::parameter, Outcome::no_lines},
+    {FileOperation::open, Role::binary_directory, Outcome::binary_refused},
+    {FileOperation::close, Role::binary_directory, Outcome::clean},
+    {FileOperation::open, Role::list_directory, Outcome::list_refused},
+    {FileOperation::close, Role::list_directory, Outcome::clean},
+    {FileOperation::open, Role::binary, Outcome::binary_not_created},
+    {FileOperation::write, Role::binary, Outcome::binary_write_error},
+    {FileOperation::sync, Role::binary, Outcome::binary_write_error},
+    {FileOperation::link, Role::binary, Outcome::binary_write_error},
+    {FileOperation::rename, Role::binary, Outcome::binary_write_error},
+    {FileOperation::close, Role::binary, Outcome::binary_write_error},
+    {FileOperation::open, Role::list, Outcome::list_not_created},
+    {FileOperation::write, Role::list, Outcome::list_write_error},
+    {FileOperation::sync, Role::list, Outcome::list_write_error},
+    {FileOperation::link, Role::list, Outcome::list_write_error},
+    {FileOperation::rename, Role::list, Outcome::list_write_error},
+    {FileOperation::close, Role::list, Outcome::list_write_error},
+    {FileOperation::directory_sync, Role::other, Outcome::directory_write_error},
+};
+
+std::optional<Outcome> expected_outcome(FileOperation kind, Role role) {
+    for (const Expectation& e : kExpectations) {
+        if (e.kind == kind && e.role == role) {
+            return e.outcome;
+        }
+    }
+    return std::nullopt;
+}
+
+const std::string kNoLines = "\nCompiling parameter file..."
+                             "\nLine   1: unexpected end of file"
+                             "\nLine   1: master speed undefined"
+                             "\nLine   1: warning: No userport defined"
+                             "\nLine   1: No channels defined"
+                             "\n3 error(s) encountered\n\a";
+
+// Standard error of a run that ended so, all of it.
+std::string expected_errors(Outcome outcome, bool outputs_exist) {
+    const std::string banner = test::expected_banner();
+    const std::string asked = kCleanCompile + (outputs_exist ? kQuestion : "");
+    const std::string binary_done = asked + kWritingBinary + " OK!" + kWritingList;
+    switch (outcome) {
+    case Outcome::clean:
+        return banner + binary_done + " OK!\n";
+    case Outcome::silent_end:
+        return "";
+    case Outcome::corrupted:
+        return "\n\arezed corrupted  [04C38A71]\n";
+    case Outcome::no_lines:
+        return banner + kNoLines;
+    case Outcome::binary_refused:
+        return banner + kCleanCompile + "\n\aCan't open output file\n";
+    case Outcome::list_refused:
+        return banner + kCleanCompile + "\n\aCan't open list file\n";
+    case Outcome::binary_not_created:
+        return banner + asked + "\n\aCan't open output file\n";
+    case Outcome::binary_write_error:
+        return banner + asked + kWritingBinary + kWriteError;
+    case Outcome::list_not_created:
+        return banner + binary_done + "\n\aCan't open list file\n";
+    case Outcome::list_write_error:
+        return banner + binary_done + kWriteError;
+    case Outcome::directory_write_error:
+        return banner + binary_done + " OK!\n" + kWriteError;
+    }
+    return "";
+}
+
+std::string describe(const Injection& injection, bool outputs_exist) {
+    return "operation " + std::to_string(injection.fail_at) + " (kind " +
+           std::to_string(static_cast<int>(injection.failed_kind)) + ", role " +
+           std::to_string(static_cast<int>(injection.failed_role)) + ")" +
+           (injection.unnamed_files ? "" : ", named temporaries") +
+           (outputs_exist ? ", outputs exist" : "");
+}
+
+void prepare_run(const ScratchDir& dir, bool outputs_exist) {
+    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
+    if (outputs_exist) {
+        ASSERT_TRUE(dir.write_file("NODE.BIN", kOldBinary));
+        ASSERT_TRUE(dir.write_file("NODE.LST", kOldList));
+    }
+}
+
+TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
+    for (const bool unnamed_files : {true, false}) {
+        for (const bool outputs_exist : {false, true}) {
+            ScratchDir clean_dir;
+            prepare_run(clean_dir, outputs_exist);
+            const SeamRun clean = run_through_seam(clean_dir, {.unnamed_files = unnamed_files});
+            ASSERT_EQ(clean.exit_status, 0) << clean.stderr_text;
+            ASSERT_GT(clean.injection.count, 10);
+            const std::string new_binary = clean_dir.read_file("NODE.BIN").value_or("");
+            ASSERT_EQ(new_binary.size(), 65536u);
+            for (int n = 1; n <= clean.injection.count; ++n) {
+                ScratchDir dir;
+                prepare_run(dir, outputs_exist);
+                const SeamRun run =
+                    run_through_seam(dir, {.fail_at = n, .unnamed_files = unnamed_files});
+                const std::string context = describe(run.injection, outputs_exist);
+                ASSERT_TRUE(run.injection.hit) << context;
+                const std::optional<Outcome> outcome =
+                    expected_outcome(run.injection.failed_kind, run.injection.failed_role);
+                ASSERT_TRUE(outcome) << context << ": an operation the table does not know";
+                EXPECT_EQ(run.stderr_text, expected_errors(*outcome, outputs_exist)) << context;
+                EXPECT_EQ(run.exit_status, *outcome == Outcome::clean ? 0 : 1) << context;
+                const std::vector<std::string> names = dir.list();
+                EXPECT_FALSE(holds_temporary(names)) << context;
+                if (run.injection.binary_placed) {
+                    EXPECT_EQ(dir.read_file("NODE.BIN"), new_binary) << context;
+                } else if (outputs_exist) {
+                    EXPECT_EQ(dir.read_file("NODE.BIN"), kOldBinary) << context;
+                } else {
+                    EXPECT_FALSE(dir.read_file("NODE.BIN")) << context;
+                }
+                if (!run.injection.list_placed) {
+                    EXPECT_EQ(dir.read_file("NODE.LST"),
+                              outputs_exist ? std::optional<std::string>(kOldList) : std::nullopt)
+                        << context;
+                }
+            }
+        }
+    }
+}
+
+// Where a failure leaves a named temporary to be removed and that removal fails too, the run
+// says which file it left.
+TEST(FaultInjection, ATemporaryThatCannotBeRemovedIsNamed) {
+    ScratchDir clean_dir;
+    prepare_run(clean_dir, true);
+    const SeamRun clean = run_through_seam(clean_dir, {.unnamed_files = false});
+    ASSERT_EQ(clean.exit_status, 0);
+    int failures_seen = 0;
+    for (int n = 1; n <= clean.injection.count; ++n) {
+        ScratchDir dir;
+        prepare_run(dir, true);
+        const SeamRun run =
+            run_through_seam(dir, {.fail_at = n, .fail_next_unlink = true, .unnamed_files = false});
+        if (!run.injection.unlink_failed) {
+            continue;
+        }
+        ++failures_seen;
+        const std::vector<std::string> names = dir.list();
+        const auto left = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+            return name.starts_with(".rezed-");
+        });
+        ASSERT_NE(left, names.end()) << describe(run.injection, true);
+        const std::string named = "Temporary file \"" + dir.file(*left) + "\" could not be removed\n";
+        EXPECT_TRUE(run.stderr_text.ends_with(kWriteError + named))
+            << describe(run.injection, true) << run.stderr_text;
+        EXPECT_EQ(run.exit_status, 1);
+    }
+    // A failed write, sync, close or rename of each output.
+    EXPECT_GE(failures_seen, 8);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // rezed-inspect --extract: the node programs an image was made with come back
 // as the payload files of the build, byte for byte; stand-ins and damaged
 // images give nothing.
+#include "inspect/program_extraction.h"
+#include "platform/file_calls.h"
+#include "platform/output_file.h"
 #include "tests/support/carried_programs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
@@ -10,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -282,6 +288,73 @@ TEST(InspectExtract, WritesNothingFromADamagedImageOrOverAnExistingFile) {
     EXPECT_EQ(blocked.stdout_text, "out/NormalImage.bin exists already: not overwritten\n");
     EXPECT_EQ(file_in(dir, "out/NormalImage.bin"), "kept");
     EXPECT_FALSE(dir.read_file("out/Ax25CardProgram.bin").has_value());
+}
+
+TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
+    ScratchDir dir;
+    const ProgramSet set = {look_real(PayloadId::ax25_card_program),
+                            look_real(PayloadId::terminal_card_program),
+                            look_real(PayloadId::normal_image)};
+    ASSERT_TRUE(dir.write_file("NODE.BIN", image_made_with(dir, kNormalText, false, set)));
+    ASSERT_TRUE(dir.make_dir("out"));
+    // A link that leads nowhere names no file to write: nothing is written through it.
+    ASSERT_EQ(symlink("../ELSEWHERE.bin", dir.file("out/NormalImage.bin").c_str()), 0);
+    const ProcessResult dangling = run_process(
+        {REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"}, {.working_dir = dir.path()});
+    EXPECT_EQ(dangling.exit_status, 1);
+    EXPECT_EQ(dangling.stdout_text, "cannot write out/NormalImage.bin\n");
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "out"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")),
+                            std::filesystem::directory_iterator()),
+              1); // the link alone
+    ASSERT_EQ(unlink(dir.file("out/NormalImage.bin").c_str()), 0);
+
+    // A disk that fills after the two card programs: none of the three stays, and a second
+    // try, with room, finds no file in its way.
+    const ProcessResult full =
+        run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
+                    {.working_dir = dir.path(), .file_size_limit_bytes = 20000});
+    EXPECT_EQ(full.exit_status, 1);
+    EXPECT_EQ(full.stdout_text, "cannot write out/NormalImage.bin\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
+    const ProcessResult again = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
+                                            {.working_dir = dir.path()});
+    EXPECT_EQ(again.exit_status, 0) << again.stdout_text;
+    EXPECT_TRUE(file_in(dir, "out/TerminalCardProgram.bin") == set.terminal);
+}
+
+// Counts the links of the file seam and fails the third.
+int links_made = 0;
+int link_failing_the_third(int from_directory, const char* from, int to_directory,
+                           const char* to, int flags) {
+    if (++links_made == 3) {
+        errno = EIO;
+        return -1;
+    }
+    return system_file_calls().link(from_directory, from, to_directory, to, flags);
+}
+
+TEST(InspectExtract, AProgramThatCannotTakeItsNameTakesTheOthersAway) {
+    ScratchDir dir;
+    const ExtractionPlan plan = {{{PayloadId::ax25_card_program, {1, 2}},
+                                  {PayloadId::terminal_card_program, {3, 4}},
+                                  {PayloadId::normal_image, {5, 6}}},
+                                 {},
+                                 {}};
+    FileCalls calls = system_file_calls();
+    calls.link = link_failing_the_third;
+    for (const bool unnamed : {true, false}) {
+        links_made = 0;
+        allow_unnamed_files(unnamed);
+        const FileCalls& previous = use_file_calls(calls);
+        std::string report;
+        const bool written = write_extracted_programs(plan, dir.file("out"), report);
+        use_file_calls(previous);
+        allow_unnamed_files(true);
+        EXPECT_FALSE(written) << unnamed;
+        EXPECT_EQ(report, "cannot write " + dir.file("out") + "/NormalImage.bin\n") << unnamed;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.file("out"))) << unnamed;
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,10 +37,30 @@ class UmaskScope {
     mode_t old_;
 };
 
-bool write_whole(const std::string& path, const std::string& text) {
-    std::optional<OutputFile> file = OutputFile::open(path);
-    return file && file->write(bytes_of(text)) && file->commit();
+// An output opened at path, with the place it resolved to (which the file refers to).
+struct OpenedOutput {
+    std::unique_ptr<OutputPlace> place;
+    std::optional<OutputFile> file;
+};
+
+OpenedOutput open_output(const std::string& path) {
+    OpenedOutput opened;
+    if (std::optional<OutputPlace> place = resolve_output_place(path)) {
+        opened.place = std::make_unique<OutputPlace>(std::move(*place));
+        if (std::optional<OutputFile> file = OutputFile::open(*opened.place)) {
+            opened.file.emplace(std::move(*file));
+        }
+    }
+    return opened;
 }
+
+bool write_whole(const std::string& path, const std::string& text,
+                 Placing placing = Placing::replace) {
+    OpenedOutput out = open_output(path);
+    return out.file && out.file->write(bytes_of(text)) && out.file->complete() &&
+           out.file->place(placing) && sync_directories({out.place.get()});
+}
+
 
 TEST(OutputFile, NewFileGetsThePlainCreateModeNotTheTemporarys) {
     ScratchDir dir;
@@ -61,36 +82,70 @@ TEST(OutputFile, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"OUT.BIN"});
 }
 
-TEST(OutputFile, WithoutCommitTheTargetStaysAsItWas) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("OLD.BIN", "old"));
-    for (const char* name : {"OLD.BIN", "NEW.BIN"}) {
-        std::optional<OutputFile> file = OutputFile::open(dir.file(name));
-        ASSERT_TRUE(file) << name;
-        ASSERT_TRUE(file->write(bytes_of("half")));
+TEST(OutputFile, WithoutPlacingTheTargetStaysAsItWas) {
+    for (const bool named : {false, true}) {
+        allow_unnamed_files(!named);
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("OLD.BIN", "old"));
+        for (const char* name : {"OLD.BIN", "NEW.BIN"}) {
+            for (const bool completed : {false, true}) {
+                OpenedOutput out = open_output(dir.file(name));
+                ASSERT_TRUE(out.file) << name;
+                ASSERT_TRUE(out.file->write(bytes_of("half")));
+                ASSERT_TRUE(!completed || out.file->complete());
+            }
+        }
+        EXPECT_EQ(dir.read_file("OLD.BIN"), "old") << named;
+        // Neither NEW.BIN nor a temporary.
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"OLD.BIN"}) << named;
     }
-    EXPECT_EQ(dir.read_file("OLD.BIN"), "old");
-    EXPECT_EQ(dir.list(), std::vector<std::string>{"OLD.BIN"}); // neither NEW.BIN nor a temporary
+    allow_unnamed_files(true);
 }
 
-TEST(OutputFile, InterruptedWriteLeavesNoTemporaryBehind) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            std::optional<OutputFile> file = OutputFile::open(dir.file("NODE.BIN"));
-            if (file && file->write(bytes_of("half"))) {
-                raise(signal_number); // the operator interrupts the run mid-file
+TEST(OutputFile, NeverReplacingKeepsAFileThatCameMeanwhile) {
+    for (const bool named : {false, true}) {
+        allow_unnamed_files(!named);
+        ScratchDir dir;
+        OpenedOutput out = open_output(dir.file("NEW.BIN"));
+        ASSERT_TRUE(out.file && out.file->write(bytes_of("new")) && out.file->complete());
+        ASSERT_TRUE(dir.write_file("NEW.BIN", "came meanwhile"));
+        EXPECT_FALSE(out.file->place(Placing::never_replace)) << named;
+        EXPECT_FALSE(out.file->in_place()) << named;
+        EXPECT_EQ(dir.read_file("NEW.BIN"), "came meanwhile") << named;
+        out.file.reset();
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"NEW.BIN"}) << named;
+        ASSERT_TRUE(write_whole(dir.file("OTHER.BIN"), "new", Placing::never_replace));
+        EXPECT_EQ(dir.read_file("OTHER.BIN"), "new") << named;
+    }
+    allow_unnamed_files(true);
+}
+
+// Every signal whose default ends the process, arriving while a named temporary exists: the
+// handler removes it. An unnamed file never has a name to leave behind.
+TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
+    const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                           SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+    for (const bool named : {false, true}) {
+        for (const int signal_number : signals) {
+            ScratchDir dir;
+            ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                allow_unnamed_files(!named);
+                OpenedOutput out = open_output(dir.file("NODE.BIN"));
+                if (out.file && out.file->write(bytes_of("half"))) {
+                    raise(signal_number); // the run is ended mid-file
+                }
+                _exit(3);
             }
-            _exit(3);
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+                << signal_number;
+            EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.BIN"}) << signal_number;
+            EXPECT_EQ(dir.read_file("NODE.BIN"), "old");
         }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << signal_number;
-        EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.BIN"}) << signal_number;
-        EXPECT_EQ(dir.read_file("NODE.BIN"), "old");
     }
 }
 
@@ -127,11 +182,30 @@ TEST(OutputFile, WhatIsNoRegularFileIsWrittenInPlace) {
 TEST(OutputFile, RefusesWhatCannotBeWrittenAndLeavesItAlone) {
     ScratchDir dir;
     ASSERT_TRUE(dir.make_dir("DIR.BIN"));
+    ASSERT_TRUE(dir.write_file("FILE", "a file"));
     ASSERT_EQ(symlink("missing/OUT.BIN", dir.file("DANGLING.BIN").c_str()), 0);
-    EXPECT_FALSE(OutputFile::open(dir.file("DIR.BIN")));
-    EXPECT_FALSE(OutputFile::open(dir.file("DANGLING.BIN")));
-    EXPECT_FALSE(OutputFile::open(dir.file("NO_SUCH_DIR/OUT.BIN")));
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"DANGLING.BIN", "DIR.BIN"}));
+    ASSERT_EQ(symlink("GONE.BIN", dir.file("NOWHERE.BIN").c_str()), 0);
+    ASSERT_EQ(symlink("LOOP.BIN", dir.file("LOOP.BIN").c_str()), 0);
+    EXPECT_FALSE(open_output(dir.file("DIR.BIN")).file);
+    for (const char* name :
+         {"DANGLING.BIN", "NOWHERE.BIN", "LOOP.BIN", "NO_SUCH_DIR/OUT.BIN", "FILE/OUT.BIN", "OUT/",
+          "DIR.BIN/.."}) {
+        EXPECT_FALSE(resolve_output_place(dir.file(name))) << name;
+    }
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"DANGLING.BIN", "DIR.BIN", "FILE", "LOOP.BIN",
+                                                    "NOWHERE.BIN"}));
+}
+
+TEST(OutputFile, ResolvesDotsAndLinksInTheDirectoryPart) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("a"));
+    ASSERT_TRUE(dir.make_dir("a/b"));
+    ASSERT_EQ(symlink("a/b", dir.file("TO_B").c_str()), 0);
+    ASSERT_EQ(symlink(dir.file("a").c_str(), dir.file("a/b/UP").c_str()), 0);
+    ASSERT_TRUE(write_whole(dir.file("TO_B/./UP/../a/b/OUT.BIN"), "deep"));
+    EXPECT_EQ(dir.read_file("a/b/OUT.BIN"), "deep");
+    ASSERT_TRUE(write_whole(dir.file("TO_B/UP/b/OUT.BIN"), "again"));
+    EXPECT_EQ(dir.read_file("a/b/OUT.BIN"), "again");
 }
 
 TEST(OutputFile, RefusesAFileTheUserMayNotWrite) {
@@ -146,7 +220,7 @@ TEST(OutputFile, RefusesAFileTheUserMayNotWrite) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(2);
         }
-        _exit(OutputFile::open(dir.file("OUT.BIN")) ? 1 : 0);
+        _exit(open_output(dir.file("OUT.BIN")).file ? 1 : 0);
     }
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);

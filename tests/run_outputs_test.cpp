@@ -1,17 +1,19 @@
 // Whole runs of the built program that write (or refuse to write) the binary
 // file and the list file: the golden runs, the layout of the binary file, the
-// names, the overwrite question and every way writing can fail.
+// names, the overwrite question and the links an output name may meet. The
+// ways writing can fail are the fault-injection tests'.
 #include "payload/payload_set.h"
 #include "tests/support/carried_programs.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/expected_block.h"
-#include "tests/support/run_process.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/rezed_runs.h"
+#include "tests/support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -25,43 +27,14 @@ namespace {
 
 using test::expected_banner;
 
-// Four lines that compile without a diagnostic: channel 1 with user SSID 0.
-constexpr const char* kCleanFile = "SPEED 8\nMODE 1 1200\nPARMS s 0 1\nEND\n";
-const std::string kCleanCompile = "\nCompiling parameter file... 4 lines";
-const std::string kQuestion = "\nOutput file exists; delete original <Y/N>? ";
+using test::after_banner;
+using test::kCleanCompile;
+using test::kCleanFile;
+using test::kQuestion;
 
 ProcessResult run_in(const ScratchDir& dir, std::vector<std::string> arguments,
                      RunOptions options = {}) {
-    arguments.insert(arguments.begin(), REZED_EXE);
-    if (options.working_dir.empty()) {
-        options.working_dir = dir.path();
-    }
-    return run_process(arguments, options);
-}
-
-// Runs as an ordinary user when the tests run as root, so that a run meant
-// to write a device in place could never replace one, and so that file
-// permissions hold; nullopt when root has no way to drop its rights.
-std::optional<ProcessResult> run_unprivileged(const ScratchDir& dir,
-                                              std::vector<std::string> arguments,
-                                              const std::string& stdin_text) {
-    chmod(dir.path().c_str(), 0777);
-    arguments.insert(arguments.begin(), REZED_EXE);
-    if (geteuid() == 0) {
-        if (access("/usr/bin/setpriv", X_OK) != 0) {
-            return std::nullopt;
-        }
-        arguments.insert(arguments.begin(),
-                         {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    }
-    return run_process(arguments, {.working_dir = dir.path(), .stdin_text = stdin_text});
-}
-
-// Standard error after the banner, which every run must begin with.
-std::string after_banner(const ProcessResult& result) {
-    const std::string banner = expected_banner();
-    EXPECT_EQ(result.stderr_text.substr(0, banner.size()), banner);
-    return result.stderr_text.substr(std::min(banner.size(), result.stderr_text.size()));
+    return test::run_rezed_in(dir, std::move(arguments), std::move(options));
 }
 
 std::string read_source_file(const std::string& relative) {
@@ -389,81 +362,79 @@ TEST(RunOutputs, AFileWithErrorsWritesNothingEvenWhenBothOutputsExist) {
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
 }
 
-// ---- Failures while writing
+// ---- Links met on the way to an output
 
-TEST(RunOutputs, AWriteFailureInTheBinaryFileLeavesTheOldFileAndNoTemporary) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    ASSERT_TRUE(dir.write_file("NODE.BIN", "old binary"));
-    // A limit of 40 blocks of 512 bytes falls in the middle of the card
-    // programs. The shell leaves SIGXFSZ as it is, so the program itself
-    // must keep the signal from ending it with the temporary behind.
-    const ProcessResult result =
-        run_process({"/bin/sh", "-c", "ulimit -f 40 && exec \"$0\" NODE.PAR", REZED_EXE},
-                    {.working_dir = dir.path(), .stdin_text = "y"});
-    EXPECT_EQ(after_banner(result), kCleanCompile + kQuestion +
-                                        "\nWriting binary file \"NODE.BIN\"..."
-                                        "\n\aFile write error\n");
-    EXPECT_EQ(result.exit_status, 1);
-    EXPECT_EQ(dir.read_file("NODE.BIN"), "old binary");
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.PAR"}));
-}
-
-TEST(RunOutputs, ListFileFailuresComeAfterACompleteBinaryFile) {
+// A run as root in a sticky, world-writable directory such as /tmp, where another user may
+// plant links: a link is followed only where the kernel's protection would follow it, so a
+// planted one can never turn the run against a file elsewhere.
+TEST(RunOutputs, FollowsALinkInASharedDirectoryOnlyAsTheKernelWould) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "making a link that another user owns needs root";
+    }
+    constexpr uid_t kMine = 0;
+    constexpr uid_t kOther = test::kUnprivilegedId;
+    struct Link {
+        const char* name; // in the run's directory
+        const char* target;
+        uid_t owner;
+    };
     struct Case {
         const char* what;
-        void (*prepare)(const ScratchDir&);
-        const char* message;
+        mode_t directory_mode;
+        uid_t directory_owner;
+        std::vector<Link> links;
+        std::vector<std::string> arguments;
+        std::string after_compile;
+        bool victim_written;
     };
+    const std::string written = "\nWriting binary file \"NODE.BIN\"... OK!"
+                                "\nWriting list file \"NODE.LST\"... OK!\n";
     const Case cases[] = {
-        {"a directory in the way",
-         [](const ScratchDir& dir) { ASSERT_TRUE(dir.make_dir("NODE.LST")); },
-         "\n\aCan't open list file\n"},
-        {"a device that refuses the bytes",
-         [](const ScratchDir& dir) {
-             ASSERT_EQ(symlink("/dev/full", dir.file("NODE.LST").c_str()), 0);
-         },
-         "\n\aFile write error\n"},
+        {"another user's list file link", 01777, kMine, {{"NODE.LST", "../VICTIM", kOther}},
+         {"NODE.PAR"}, "\n\aCan't open list file\n", false},
+        {"another user's binary file link", 01777, kMine, {{"NODE.BIN", "../VICTIM", kOther}},
+         {"NODE.PAR"}, "\n\aCan't open output file\n", false},
+        {"another user's link as a directory", 01777, kMine, {{"OUT", "../real", kOther}},
+         {"NODE.PAR", "OUT/NODE.BIN"}, "\n\aCan't open output file\n", false},
+        {"another user's link at the end of the user's own", 01777, kMine,
+         {{"NODE.LST", "HOP", kMine}, {"HOP", "../VICTIM", kOther}}, {"NODE.PAR"},
+         "\n\aCan't open list file\n", false},
+        {"the user's own link", 01777, kMine, {{"NODE.LST", "../VICTIM", kMine}}, {"NODE.PAR"},
+         written, true},
+        {"a link of the directory's owner", 01777, kOther, {{"NODE.LST", "../VICTIM", kOther}},
+         {"NODE.PAR"}, written, true},
+        {"another user's link in a directory that is not shared", 0755, kMine,
+         {{"NODE.LST", "../VICTIM", kOther}}, {"NODE.PAR"}, written, true},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
-        ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-        c.prepare(dir);
-        const std::optional<ProcessResult> result = run_unprivileged(dir, {"NODE.PAR"}, "");
-        if (!result) {
-            GTEST_SKIP() << "running as root without setpriv";
+        ASSERT_TRUE(dir.make_dir("run"));
+        ASSERT_TRUE(dir.make_dir("real"));
+        ASSERT_TRUE(dir.write_file("run/NODE.PAR", kCleanFile));
+        ASSERT_TRUE(dir.write_file("VICTIM", "victim"));
+        for (const Link& link : c.links) {
+            const std::string path = dir.file("run/" + std::string(link.name));
+            ASSERT_EQ(symlink(link.target, path.c_str()), 0);
+            ASSERT_EQ(lchown(path.c_str(), link.owner, link.owner), 0);
         }
-        EXPECT_EQ(after_banner(*result), kCleanCompile +
-                                             "\nWriting binary file \"NODE.BIN\"... OK!"
-                                             "\nWriting list file \"NODE.LST\"..." +
-                                             c.message)
-            << c.what;
-        EXPECT_EQ(result->exit_status, 1) << c.what;
-        EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u) << c.what;
-        EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}))
-            << c.what;
+        ASSERT_EQ(chown(dir.file("run").c_str(), c.directory_owner, c.directory_owner), 0);
+        ASSERT_EQ(chmod(dir.file("run").c_str(), c.directory_mode), 0);
+        const ProcessResult result = run_in(dir, c.arguments, {.working_dir = dir.file("run")});
+        EXPECT_EQ(after_banner(result), kCleanCompile + c.after_compile) << c.what;
+        EXPECT_EQ(result.exit_status, c.victim_written ? 0 : 1) << c.what;
+        const std::optional<std::string> victim = dir.read_file("VICTIM");
+        EXPECT_EQ(victim != "victim", c.victim_written) << c.what;
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"VICTIM", "real", "run"})) << c.what;
+        EXPECT_EQ(std::filesystem::is_empty(dir.file("real")), true) << c.what;
+        if (!c.victim_written) { // nothing written at all: the run holds the file and the links
+            const auto entries = std::distance(std::filesystem::directory_iterator(dir.file("run")),
+                                               std::filesystem::directory_iterator());
+            EXPECT_EQ(static_cast<std::size_t>(entries), 1 + c.links.size()) << c.what;
+        }
     }
 }
 
-TEST(RunOutputs, CannotOpenAnOutputThatMayNotBeWritten) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    ASSERT_TRUE(dir.write_file("NODE.BIN", "old binary"));
-    ASSERT_EQ(chmod(dir.file("NODE.BIN").c_str(), 0444), 0);
-    // The directory is writable, so a rename would get through.
-    const std::optional<ProcessResult> result = run_unprivileged(dir, {"NODE.PAR"}, "y");
-    if (!result) {
-        GTEST_SKIP() << "running as root without setpriv";
-    }
-    EXPECT_EQ(after_banner(*result), kCleanCompile + kQuestion + "\n\aCan't open output file\n");
-    EXPECT_EQ(result->exit_status, 1);
-    EXPECT_EQ(dir.read_file("NODE.BIN"), "old binary");
-    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.PAR"}));
-
-    const ProcessResult nowhere = run_in(dir, {"NODE.PAR", "NOWHERE/OUT.BIN"});
-    EXPECT_EQ(after_banner(nowhere), kCleanCompile + "\n\aCan't open output file\n");
-    EXPECT_EQ(nowhere.exit_status, 1);
-}
+// ---- Modes
 
 TEST(RunOutputs, NewFilesGetThePlainCreateModeAndReplacedOnesKeepTheirs) {
     ScratchDir dir;

@@ -1,10 +1,13 @@
 #include "tests/support/run_process.h"
 
+#include "tests/support/unprivileged_user.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -56,7 +59,14 @@ std::vector<char*> c_strings(std::vector<std::string>& strings) {
         const rlimit limit{static_cast<rlim_t>(*options.file_size_limit_bytes),
                            static_cast<rlim_t>(*options.file_size_limit_bytes)};
         setrlimit(RLIMIT_FSIZE, &limit);
-        signal(SIGXFSZ, SIG_IGN);
+        if (options.file_size_signal_ignored) {
+            signal(SIGXFSZ, SIG_IGN);
+        }
+    }
+    if (options.unprivileged && geteuid() == 0 &&
+        (setgroups(0, nullptr) != 0 || setgid(test::kUnprivilegedId) != 0 ||
+         setuid(test::kUnprivilegedId) != 0)) {
+        _exit(kCannotStart);
     }
     execve(argv[0], argv, envp);
     _exit(kCannotStart);

@@ -15,8 +15,14 @@ struct RunOptions {
     // Limit on the size of files the child writes (RLIMIT_FSIZE). The child then ignores SIGXFSZ,
     // so a write beyond the limit fails with EFBIG instead of killing it.
     std::optional<long> file_size_limit_bytes = {};
+    // Whether a file-size limit is set with SIGXFSZ ignored, as above, or left as the shell
+    // leaves it, so that the program itself must keep the signal from ending it.
+    bool file_size_signal_ignored = true;
     // "NAME=value" entries added to (or replacing in) the test's environment.
     std::vector<std::string> extra_env = {};
+    // When the tests run as root: the child becomes user and group 65534 without supplementary
+    // groups before it starts argv[0] (see unprivileged_user.h).
+    bool unprivileged = false;
 };
 
 // What a finished child left.

@@ -1,0 +1,108 @@
+#include "net/findings.h"
+
+#include <algorithm>
+
+namespace rezed {
+
+namespace {
+
+const char* kind_word(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::error:
+        return "error";
+    case FindingKind::warning:
+        return "warning";
+    case FindingKind::note:
+        return "note";
+    }
+    return "note";
+}
+
+Place numbered(const Node& node, Place::Unit unit, int number) {
+    Place place = file_place(node.path, node.input);
+    if (number > 0 || unit == Place::Unit::row || unit == Place::Unit::channel) {
+        place.unit = unit;
+        place.number = number;
+    }
+    return place;
+}
+
+// The text between the path and the kind: ":12", " row 3" or nothing.
+std::string place_suffix(const Place& place) {
+    switch (place.unit) {
+    case Place::Unit::line:
+        return ":" + std::to_string(place.number);
+    case Place::Unit::row:
+        return ": row " + std::to_string(place.number);
+    case Place::Unit::channel:
+        return ": channel " + std::to_string(place.number);
+    case Place::Unit::file:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+Place file_place(const std::string& path, std::size_t input) {
+    return Place{path, input, Place::Unit::file, 0};
+}
+
+Place call_place(const Node& node) {
+    return numbered(node, Place::Unit::line, node.mycall_line);
+}
+
+Place link_place(const Node& node, const NodeLink& link) {
+    if (node.source == NodeSource::image) {
+        return numbered(node, Place::Unit::row, link.row);
+    }
+    return numbered(node, Place::Unit::line, link.line);
+}
+
+Place channel_place(const Node& node, std::size_t channel) {
+    if (node.source == NodeSource::image) {
+        return numbered(node, Place::Unit::channel, static_cast<int>(channel));
+    }
+    return numbered(node, Place::Unit::line, node.channels[channel].line);
+}
+
+std::string place_reference(const Place& place) {
+    return place.unit == Place::Unit::line ? place.path + place_suffix(place) : place.path;
+}
+
+void FindingList::add(Place place, FindingKind kind, std::string text) {
+    ++counts_[static_cast<int>(kind)];
+    findings_.push_back(Finding{std::move(place), kind, std::move(text)});
+}
+
+void FindingList::print(std::FILE* out) {
+    std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
+        if (a.place.input != b.place.input) {
+            return a.place.input < b.place.input;
+        }
+        return a.place.number < b.place.number;
+    });
+    for (const Finding& f : findings_) {
+        std::fprintf(out, "%s%s: %s: %s\n", f.place.path.c_str(), place_suffix(f.place).c_str(),
+                     kind_word(f.kind), f.text.c_str());
+    }
+}
+
+std::string counted(std::size_t count, const char* singular, const char* plural) {
+    return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+std::string FindingList::summary(std::size_t nodes, std::size_t links, std::size_t skipped) const {
+    std::string text = "rezed-net: " + counted(nodes, "node", "nodes") + ", " +
+                       counted(links, "link", "links") + "; " +
+                       counted(counts_[0], "error", "errors") + ", " +
+                       counted(counts_[1], "warning", "warnings") + ", " +
+                       counted(counts_[2], "note", "notes");
+    if (skipped > 0) {
+        text += "; checks skipped for " +
+                counted(skipped, "node that does not compile", "nodes that do not compile");
+    }
+    return text;
+}
+
+} // namespace rezed

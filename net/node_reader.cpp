@@ -1,0 +1,167 @@
+#include "net/node_reader.h"
+
+#include "compiler/compile_state.h"
+#include "compiler/line_compiler.h"
+#include "image/binary_image_file.h"
+#include "net/image_input.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <sys/stat.h>
+
+namespace rezed {
+
+namespace {
+
+// How many of a failing file's diagnostics are shown; rezed shows them all.
+constexpr std::size_t kDiagnosticsShown = 3;
+constexpr char kCtrlZ = 0x1A;
+
+// A NUL before the end of the text (a Ctrl-Z ends it) marks a file no operator wrote.
+bool holds_binary(const std::vector<std::uint8_t>& bytes) {
+    const auto end = std::find(bytes.begin(), bytes.end(), kCtrlZ);
+    return std::find(bytes.begin(), end, 0) != end;
+}
+
+// The name rezed would take the default call from: the base name, upper-cased.
+std::string upper_base_name(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return name;
+}
+
+// The compiler's diagnostics, each "\nLine %3d: [warning: ]TEXT", as findings of the file.
+void add_diagnostics(const std::string& text, const Node& node, FindingList& findings) {
+    std::size_t shown = 0;
+    for (std::size_t at = text.find("\nLine "); at != std::string::npos && shown < kDiagnosticsShown;
+         at = text.find("\nLine ", at + 1), ++shown) {
+        char* rest = nullptr;
+        const long line = std::strtol(text.c_str() + at + 6, &rest, 10);
+        const std::size_t message = static_cast<std::size_t>(rest - text.c_str()) + 2;
+        const std::size_t end = std::min(text.find('\n', message), text.size());
+        std::string words = text.substr(message, end - message);
+        FindingKind kind = FindingKind::error;
+        if (words.starts_with("warning: ")) {
+            kind = FindingKind::warning;
+            words.erase(0, 9);
+        }
+        Place place = file_place(node.path, node.input);
+        place.unit = Place::Unit::line;
+        place.number = static_cast<int>(line);
+        findings.add(place, kind, words);
+    }
+}
+
+void add_compile_failure(const CompileState& state, const std::string& diagnostics,
+                         const Node& node, FindingList& findings) {
+    std::string counts = counted(static_cast<std::size_t>(state.error_count), "error", "errors");
+    if (state.warning_count > 0) {
+        counts += ", " + counted(static_cast<std::size_t>(state.warning_count), "warning",
+                                 "warnings");
+    }
+    findings.add(file_place(node.path, node.input), FindingKind::error,
+                 "does not compile (" + counts + "); the first follow, 'rezed " + node.path +
+                     "' shows all");
+    add_diagnostics(diagnostics, node, findings);
+}
+
+} // namespace
+
+NodeReader::NodeReader() : images_(std::make_unique<MasterImages>()) {}
+
+std::optional<Node> NodeReader::compile(const std::string& path, std::size_t input,
+                                        const std::string& text, FindingList& findings) {
+    Node node;
+    node.path = path;
+    node.input = input;
+    char* buffer = nullptr;
+    std::size_t length = 0;
+    std::FILE* diagnostics = open_memstream(&buffer, &length);
+    if (diagnostics == nullptr) {
+        findings.add(file_place(path, input), FindingKind::error,
+                     std::string("cannot compile: ") + std::strerror(errno));
+        return std::nullopt;
+    }
+    const std::string name = upper_base_name(path);
+    CompileState state(*images_, init_master_images(*images_, name.c_str()), diagnostics);
+    compile_text(state, text);
+    std::fclose(diagnostics);
+    const std::string captured(buffer, length);
+    std::free(buffer);
+
+    take_block(node, state.current_block, solo_image_current(state));
+    node.compiled = state.error_count == 0;
+    node.mycall_line = state.written_by.mycall;
+    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+        node.channels[ch].line = state.written_by.channel[ch];
+    }
+    for (std::size_t i = 0; i < node.link_count; ++i) {
+        node.links[i].line = state.written_by.link_row[node.links[i].row];
+    }
+    if (!node.compiled) {
+        add_compile_failure(state, captured, node, findings);
+    } else if (node.mycall_line == 0) {
+        findings.add(file_place(path, input), FindingKind::note,
+                     "no MYCALL line: the node is " + node_name(node) + ", from the file name");
+    }
+    return node;
+}
+
+std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
+                                     FindingList& findings) {
+    const Place file = file_place(path, input);
+    struct stat status;
+    if (stat(path.c_str(), &status) != 0) {
+        findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        findings.add(file, FindingKind::error, "a directory, not a parameter file or an image");
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        findings.add(file, FindingKind::error, "not a regular file");
+        return std::nullopt;
+    }
+    // One byte more than an image tells an image from a longer file.
+    std::optional<std::vector<std::uint8_t>> bytes =
+        read_file_start(path, kBinaryImageSize + 1);
+    if (bytes && bytes->size() > kBinaryImageSize) {
+        bytes = read_file_start(path, std::numeric_limits<std::size_t>::max());
+    }
+    if (!bytes) {
+        findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::optional<std::string> not_an_image = "not 65,536 bytes";
+    if (bytes->size() == kBinaryImageSize) {
+        auto image = std::make_unique<BinaryImage>();
+        std::copy(bytes->begin(), bytes->end(), image->begin());
+        not_an_image = image_fault(*image);
+        if (!not_an_image) {
+            Node node;
+            node.path = path;
+            node.input = input;
+            node.source = NodeSource::image;
+            node.compiled = true;
+            take_image(node, *image);
+            return node;
+        }
+    }
+    if (holds_binary(*bytes)) {
+        findings.add(file, FindingKind::error,
+                     "neither a parameter file (it holds NUL bytes) nor an image (" +
+                         *not_an_image + ")");
+        return std::nullopt;
+    }
+    return compile(path, input, std::string(bytes->begin(), bytes->end()), findings);
+}
+
+} // namespace rezed

@@ -1,0 +1,32 @@
+// Turns one file named on the command line into a node: a parameter file is
+// compiled in memory by the same compiler as rezed's, an image is read by the
+// image reader; anything else is a finding.
+#pragma once
+
+#include "image/master_images.h"
+#include "net/findings.h"
+#include "net/node.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace rezed {
+
+class NodeReader {
+  public:
+    NodeReader();
+    // The node of the file at path (the input-th given), or nullopt when it
+    // holds none; what it says about the file goes to findings.
+    std::optional<Node> read(const std::string& path, std::size_t input, FindingList& findings);
+
+  private:
+    // Compiles text under the file's base name, as rezed would compile that file.
+    std::optional<Node> compile(const std::string& path, std::size_t input,
+                                const std::string& text, FindingList& findings);
+
+    // One set of master images for every compile: only the block is kept of each.
+    std::unique_ptr<MasterImages> images_;
+};
+
+} // namespace rezed

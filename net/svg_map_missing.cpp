@@ -1,0 +1,15 @@
+#include "net/svg_map.h"
+
+namespace rezed {
+
+bool map_available() {
+    return false;
+}
+
+std::optional<std::string> render_svg(const std::string&, std::string& error) {
+    error = "this rezed-net was built without Graphviz's library (libgvc), so it cannot draw "
+            "a map; --dot writes the graph for the dot program";
+    return std::nullopt;
+}
+
+} // namespace rezed

@@ -1,0 +1,42 @@
+#include "platform/file_calls.h"
+
+#include <cstdio>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace rezed {
+
+namespace {
+
+int system_open(int directory, const char* name, int flags, mode_t mode) {
+    return ::openat(directory, name, flags, mode);
+}
+
+void* system_map(int fd, std::size_t size) {
+    return ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+}
+
+constexpr FileCalls kSystemCalls = {
+    system_open, ::read,     system_map, ::write,  ::fsync,
+    ::linkat,    ::renameat, ::fsync,    ::close,  ::unlinkat,
+};
+
+const FileCalls* calls_in_use = &kSystemCalls;
+
+} // namespace
+
+const FileCalls& system_file_calls() {
+    return kSystemCalls;
+}
+
+const FileCalls& file_calls() {
+    return *calls_in_use;
+}
+
+const FileCalls& use_file_calls(const FileCalls& calls) {
+    const FileCalls& previous = *calls_in_use;
+    calls_in_use = &calls;
+    return previous;
+}
+
+} // namespace rezed

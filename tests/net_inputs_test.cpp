@@ -1,0 +1,267 @@
+// rezed-net on what is not a plain parameter file: images (alone, mixed with
+// parameter files, of the same node), files that are neither, directories,
+// unreadable files, thousands of files; its command line, the graph it
+// writes for dot and the map it draws.
+#include "tests/support/net_run.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rezed {
+namespace {
+
+using test::NetFile;
+using test::run_net;
+
+const NetFile kQx1aaa = {"QX1AAA.PAR", "MYCALL qx1aaa\n"    // 1
+                                       "SPEED 8\n"          // 2
+                                       "MODE 1 1200\n"      // 3
+                                       "PARMS s 0 1\n"      // 4
+                                       "LINKS 1 qx2bbb\n"   // 5: row 0
+                                       "LINKS 2 qx9zzz\n"   // 6: row 1, port 2 has no channel
+                                       "END\n"};
+const NetFile kQx2bbb = {"QX2BBB.PAR",
+                         "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx1aaa\nEND\n"};
+
+// Compiles a parameter file into an image with rezed, in dir.
+void compile_image(const ScratchDir& dir, const std::string& par, const std::string& bin) {
+    const ProcessResult result =
+        run_process({REZED_EXE, par, bin}, {.working_dir = dir.path()});
+    ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
+}
+
+TEST(NetImages, AnImageIsANodeWhoseFindingsNameItsRows) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    compile_image(dir, "A.PAR", "A.BIN");
+    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
+    EXPECT_EQ(result.stderr_text,
+              "A.BIN: row 1: warning: link to QX9ZZZ on port 2, where this node defines no "
+              "channel\n"
+              "A.BIN: row 1: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    compile_image(dir, "A.PAR", "SAME.BIN");
+    // The same call and SSIDs, one more link: a block of its own.
+    ASSERT_TRUE(dir.write_file("C.PAR", "MYCALL qx1aaa\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
+                                        "LINKS 1 qx2bbb\nLINKS 2 qx9zzz\nLINKS 3 qx3ccc\nEND\n"));
+    compile_image(dir, "C.PAR", "OTHER.BIN");
+    const ProcessResult same = run_net(dir, {kQx1aaa, kQx2bbb}, {"--closed", "SAME.BIN"});
+    EXPECT_EQ(same.stderr_text,
+              "QX1AAA.PAR:6: warning: link to QX9ZZZ on port 2, where this node defines no "
+              "channel\n"
+              "QX1AAA.PAR:6: error: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "rezed-net: 2 nodes, 2 links; 1 error, 1 warning, 0 notes\n");
+    const ProcessResult differs = run_net(dir, {kQx1aaa, kQx2bbb}, {"OTHER.BIN"});
+    // Block byte 138: row 2's first byte, 120 + 2 x 9.
+    EXPECT_EQ(differs.stderr_text,
+              "OTHER.BIN: warning: the same node as QX1AAA.PAR (QX1AAA 0-0), but its "
+              "configuration block differs from what that file compiles to, first at block "
+              "byte 138\n"
+              "QX1AAA.PAR:6: warning: link to QX9ZZZ on port 2, where this node defines no "
+              "channel\n"
+              "QX1AAA.PAR:6: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "rezed-net: 2 nodes, 2 links; 0 errors, 2 warnings, 1 note\n");
+}
+
+TEST(NetInputs, WhatHoldsNoNodeIsAFindingOfItsOwn) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("DIR.PAR"));
+    ASSERT_TRUE(dir.write_file("COPY.PAR", kQx2bbb.second));
+    ASSERT_TRUE(symlink("QX2BBB.PAR", dir.file("LINK.PAR").c_str()) == 0);
+    std::string zeros(65536, '\0');
+    std::string elf = "\x7f" "ELF\x02\x01\x01";
+    elf.append(200, '\0');
+    const ProcessResult result =
+        run_net(dir, {kQx2bbb, {"ZERO.BIN", zeros}, {"PROGRAM", elf}},
+                {"DIR.PAR", "MISSING.PAR", "LINK.PAR", "/dev/null"});
+    EXPECT_EQ(result.stderr_text,
+              "DIR.PAR: error: a directory, not a parameter file or an image\n"
+              "MISSING.PAR: error: cannot read: No such file or directory\n"
+              "LINK.PAR:5: note: link to QX1AAA on port 1 names no node of the files given\n"
+              "/dev/null: error: not a regular file\n"
+              "QX2BBB.PAR: note: the same file as one given before; read once\n"
+              "ZERO.BIN: error: neither a parameter file (it holds NUL bytes) nor an image "
+              "(Ax25CardProgram: load record at offset 0x0000 with 65535 data bytes runs past "
+              "the end (15168 bytes left))\n"
+              "PROGRAM: error: neither a parameter file (it holds NUL bytes) nor an image (not "
+              "65,536 bytes)\n"
+              "rezed-net: 1 node, 1 link; 5 errors, 0 warnings, 2 notes\n");
+    EXPECT_EQ(result.exit_status, 1);
+}
+
+TEST(NetInputs, AFileItCannotReadIsReportedAndTheOthersAreChecked) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("QX1AAA.PAR", kQx1aaa.second));
+    ASSERT_TRUE(dir.write_file("QX2BBB.PAR", kQx2bbb.second));
+    ASSERT_EQ(chmod(dir.file("QX1AAA.PAR").c_str(), 0), 0);
+    chmod(dir.path().c_str(), 0755);
+    // Root reads any file: the run drops to an ordinary user, as an operator runs it.
+    std::vector<std::string> argv = {REZED_NET_EXE, "QX1AAA.PAR", "QX2BBB.PAR"};
+    if (geteuid() == 0) {
+        ASSERT_EQ(access("/usr/bin/setpriv", X_OK), 0) << "setpriv (util-linux) is needed as root";
+        argv.insert(argv.begin(),
+                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+    }
+    const ProcessResult result = run_process(argv, {.working_dir = dir.path()});
+    EXPECT_EQ(result.stderr_text,
+              "QX1AAA.PAR: error: cannot read: Permission denied\n"
+              "QX2BBB.PAR:5: note: link to QX1AAA on port 1 names no node of the files given\n"
+              "rezed-net: 1 node, 1 link; 1 error, 0 warnings, 1 note\n");
+    EXPECT_EQ(result.exit_status, 1);
+}
+
+// A ring: node k links to k-1 on port 1 and to k+1 on port 2.
+std::vector<NetFile> ring(int nodes) {
+    std::vector<NetFile> files;
+    const auto call = [&](int k) {
+        char text[8];
+        std::snprintf(text, sizeof text, "QR%04d", (k + nodes) % nodes);
+        return std::string(text);
+    };
+    for (int k = 0; k < nodes; ++k) {
+        files.push_back({call(k) + ".PAR", "MYCALL " + call(k) +
+                                               "\nSPEED 8\nMODE 1 1200\nMODE 2 1200\n"
+                                               "PARMS s 0 1\nLINKS 1 " +
+                                               call(k - 1) + "\nLINKS 2 " + call(k + 1) + "\nEND\n"});
+    }
+    return files;
+}
+
+TEST(NetInputs, ThousandsOfFilesAreOneNetwork) {
+    ScratchDir dir;
+    const ProcessResult result = run_net(dir, ring(3000));
+    EXPECT_EQ(result.stderr_text,
+              "rezed-net: 3000 nodes, 3000 links; 0 errors, 0 warnings, 0 notes\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(NetCommandLine, AskedForHelpOrGivenABadLineItSaysHowToCallIt) {
+    ScratchDir dir;
+    const ProcessResult help = run_net(dir, {}, {"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_TRUE(help.stdout_text.starts_with(
+        "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n"));
+#ifdef REZED_NET_HAS_MAP
+    EXPECT_NE(help.stdout_text.find("--map FILE.svg  draw the network's map"), std::string::npos);
+#else
+    EXPECT_NE(help.stdout_text.find("--map FILE.svg  missing"), std::string::npos);
+#endif
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{}, "rezed-net: no parameter file or image given\n"},
+        {{"--closd", "A.PAR"}, "rezed-net: unknown option --closd\n"},
+        {{"A.PAR", "--map"}, "rezed-net: --map needs the name of the SVG file to write\n"},
+        {{"--map=a.svg", "--map", "b.svg", "A.PAR"}, "rezed-net: --map is given twice\n"},
+    };
+    for (const auto& [options, message] : bad) {
+        const ProcessResult result = run_net(dir, {}, options);
+        EXPECT_EQ(result.stderr_text,
+                  message + "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n");
+        EXPECT_EQ(result.exit_status, 2);
+    }
+}
+
+// Three nodes: a link at both ends, a one-sided link with a port that has no
+// channel, a route via another station and a call outside the files.
+const std::vector<NetFile> kSmallNetwork = {
+    {"QX1AAA.PAR", "MYCALL qx1aaa 0 7\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx2bbb\n"
+                   "LINKS qx2bbb qx3ccc\nEND\n"},
+    {"QX2BBB.PAR", "SOLO\nMYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx1aaa\n"
+                   "LINKS 3 qx3ccc\nEND\n"},
+    {"QX3CCC.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\nLINKS 1 qx9zzz-2\nEND\n"},
+};
+
+TEST(NetGraph, TheDotGraphHasAVertexPerNodeAndAnEdgePerLink) {
+    ScratchDir dir;
+    const ProcessResult result = run_net(dir, kSmallNetwork, {"--dot"});
+    EXPECT_EQ(result.stdout_text,
+              "graph network {\n"
+              "  node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11];\n"
+              "  edge [fontname=\"Helvetica\", fontsize=9, labelfontsize=9];\n"
+              "  n0 [label=\"QX1AAA\\nSSIDs 0-7\"];\n"
+              "  n1 [label=\"QX2BBB\\nSSIDs 0-0\\nsolomaster\", peripheries=2];\n"
+              "  n2 [label=\"QX3CCC\\nSSIDs 0-0\"];\n"
+              "  o0 [label=\"QX9ZZZ-2\\nnot in the files\", shape=ellipse, style=dashed];\n"
+              "  n2 -- o0 [taillabel=\"P1 9600\"];\n"
+              "  n0 -- n1 [taillabel=\"P1 1200\", headlabel=\"P1 1200\"];\n"
+              "  n0 -- n2 [style=dotted, label=\"via QX2BBB\"];\n"
+              "  n1 -- n2 [taillabel=\"P3 no channel\", style=dashed, color=red, "
+              "fontcolor=red];\n"
+              "}\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+#ifdef REZED_DOT_EXE
+TEST(NetGraph, DotDrawsTheExampleNetwork) {
+    std::vector<std::string> argv = {REZED_NET_EXE, "--dot"};
+    for (const char* name : {"QX1ABC-8", "QX1ABC", "QX2BCD", "QX3CDE", "QX4DEF", "QX5EFG",
+                             "QX5EFG2"}) {
+        argv.push_back(std::string("examples/network/") + name + ".PAR");
+    }
+    const ProcessResult graph = run_process(argv, {.working_dir = REZED_SOURCE_DIR});
+    ASSERT_EQ(graph.exit_status, 1);
+    const ProcessResult drawn =
+        run_process({REZED_DOT_EXE, "-Tsvg"}, {.stdin_text = graph.stdout_text});
+    EXPECT_EQ(drawn.exit_status, 0);
+    EXPECT_EQ(drawn.stderr_text, "");
+    EXPECT_NE(drawn.stdout_text.find("<svg"), std::string::npos);
+}
+#endif
+
+#ifdef REZED_NET_HAS_MAP
+TEST(NetMap, TheMapIsWellFormedSvgNamingEveryNode) {
+    ScratchDir dir;
+    const ProcessResult result = run_net(dir, kSmallNetwork, {"--map", "net.svg"}, {"net.svg"});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.stdout_text, "");
+    const std::optional<std::string> svg = dir.read_file("net.svg");
+    ASSERT_TRUE(svg);
+    for (const char* text : {">QX1AAA</text>", ">QX2BBB</text>", ">QX3CCC</text>",
+                             ">QX9ZZZ&#45;2</text>", ">solomaster</text>"}) {
+        EXPECT_NE(svg->find(text), std::string::npos) << text;
+    }
+#ifdef REZED_XMLLINT_EXE
+    const ProcessResult lint =
+        run_process({REZED_XMLLINT_EXE, "--noout", "--nonet", dir.file("net.svg")});
+    EXPECT_EQ(lint.exit_status, 0) << lint.stderr_text;
+    EXPECT_EQ(lint.stderr_text, "");
+#else
+    ADD_FAILURE() << "xmllint (libxml2-utils) is needed to check the map";
+#endif
+}
+
+TEST(NetMap, AMapThatCannotBeWrittenFailsAndOverwritesNoInput) {
+    ScratchDir dir;
+    const ProcessResult missing_dir = run_net(dir, kSmallNetwork, {"--map", "no/such/net.svg"});
+    EXPECT_EQ(missing_dir.exit_status, 1);
+    EXPECT_TRUE(missing_dir.stderr_text.ends_with(
+        "rezed-net: cannot write the map no/such/net.svg: No such file or directory\n"))
+        << missing_dir.stderr_text;
+    const ProcessResult onto_input = run_net(dir, kSmallNetwork, {"--map", "QX1AAA.PAR"});
+    EXPECT_EQ(onto_input.exit_status, 2);
+    EXPECT_EQ(onto_input.stderr_text,
+              "rezed-net: the map QX1AAA.PAR would replace a file given to check\n");
+    EXPECT_EQ(dir.read_file("QX1AAA.PAR"), kSmallNetwork[0].second);
+}
+#else
+TEST(NetMap, WithoutGraphvizTheMapIsRefused) {
+    ScratchDir dir;
+    const ProcessResult result = run_net(dir, kSmallNetwork, {"--map", "net.svg"});
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.stderr_text,
+              "rezed-net: --map is not available: this rezed-net was built without Graphviz's "
+              "library (libgvc), so it cannot draw a map; --dot writes the graph for the dot "
+              "program\n");
+}
+#endif
+
+} // namespace
+} // namespace rezed
