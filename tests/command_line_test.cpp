@@ -2,8 +2,7 @@
 // options, names in any case, devices, named pipes and standard output as the
 // binary output, and a binary output that is the parameter file itself.
 #include "tests/support/expected_banner.h"
-#include "tests/support/run_process.h"
-#include "tests/support/scratch_dir.h"
+#include "tests/support/rezed_runs.h"
 #include "tests/support/terminal_session.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +23,13 @@ namespace {
 
 using test::expected_banner;
 
-// Four lines that compile without a diagnostic.
-constexpr const char* kCleanFile = "SPEED 8\nMODE 1 1200\nPARMS s 0 1\nEND\n";
+using test::kCleanCompile;
+using test::kCleanFile;
+using test::kQuestion;
+using test::run_rezed_in;
+
 // Two errors and a warning.
 constexpr const char* kFaultyFile = "SPEED 10\nMODE 1 1200\nEND\n";
-const std::string kCleanCompile = "\nCompiling parameter file... 4 lines";
-const std::string kQuestion = "\nOutput file exists; delete original <Y/N>? ";
 const std::string kWritten = "\nWriting binary file \"NODE.BIN\"... OK!"
                              "\nWriting list file \"NODE.LST\"... OK!\n";
 const std::string kTryHelp = "Try 'rezed --help'.\n";
@@ -102,14 +102,7 @@ struct LineCase {
     std::size_t stdout_size;          // bytes on standard output
 };
 
-ProcessResult run_case(const ScratchDir& dir, const LineCase& c) {
-    std::vector<std::string> arguments = c.arguments;
-    arguments.insert(arguments.begin(), REZED_EXE);
-    return run_process(arguments, {.working_dir = dir.path(), .stdin_text = c.stdin_text});
-}
-
 TEST(CommandLine, RunsAsEachCommandLineAsks) {
-    const std::string refused_banner = "";
     const LineCase cases[] = {
         // ---- options
         {"-y replaces without the question", {"-y", "NODE.PAR"}, {{"NODE.BIN", "old"}}, "",
@@ -222,7 +215,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         }
         const std::vector<std::string> before = dir.list();
         const std::vector<std::string> devices_before = entries_of(dir.file("dev"));
-        const ProcessResult result = run_case(dir, c);
+        const ProcessResult result = run_rezed_in(dir, c.arguments, {.stdin_text = c.stdin_text});
         EXPECT_EQ(result.stderr_text, (c.banner ? expected_banner() : "") + c.stderr_text)
             << c.what;
         EXPECT_EQ(result.exit_status, c.exit_status) << c.what;
@@ -247,7 +240,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
 TEST(CommandLine, ANamedPipeAndStandardOutputCarryTheImage) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    ASSERT_EQ(run_process({REZED_EXE, "NODE.PAR"}, {.working_dir = dir.path()}).exit_status, 0);
+    ASSERT_EQ(run_rezed_in(dir, {"NODE.PAR"}).exit_status, 0);
     const std::optional<std::string> image = dir.read_file("NODE.BIN");
     ASSERT_TRUE(image);
     ASSERT_EQ(image->size(), kImageSize);
@@ -257,8 +250,7 @@ TEST(CommandLine, ANamedPipeAndStandardOutputCarryTheImage) {
     std::thread reading([&] {
         reader = run_process({"/bin/sh", "-c", "cat PIPE"}, {.working_dir = dir.path()});
     });
-    const ProcessResult to_pipe = run_process({REZED_EXE, "NODE.PAR", "pipe"},
-                                              {.working_dir = dir.path(), .stdin_text = "n"});
+    const ProcessResult to_pipe = run_rezed_in(dir, {"NODE.PAR", "pipe"}, {.stdin_text = "n"});
     reading.join();
     EXPECT_EQ(to_pipe.stderr_text, expected_banner() + kCleanCompile +
                                        "\nWriting binary file \"PIPE\"... OK!"
@@ -266,8 +258,7 @@ TEST(CommandLine, ANamedPipeAndStandardOutputCarryTheImage) {
     EXPECT_EQ(to_pipe.exit_status, 0);
     EXPECT_EQ(reader.stdout_text, *image);
 
-    const ProcessResult to_stdout =
-        run_process({REZED_EXE, "-q", "NODE.PAR", "-"}, {.working_dir = dir.path()});
+    const ProcessResult to_stdout = run_rezed_in(dir, {"-q", "NODE.PAR", "-"});
     EXPECT_EQ(to_stdout.stderr_text, " 4 lines\n");
     EXPECT_EQ(to_stdout.exit_status, 0);
     EXPECT_EQ(to_stdout.stdout_text, *image);
@@ -279,7 +270,7 @@ TEST(CommandLine, NamesRezedPrintsOpenInRezedInspect) {
     ScratchDir dir;
     ASSERT_TRUE(dir.make_dir("cfg"));
     ASSERT_TRUE(dir.write_file("cfg/mynode.par", kCleanFile));
-    const ProcessResult run = run_process({REZED_EXE, "cfg/mynode.par"}, {.working_dir = dir.path()});
+    const ProcessResult run = run_rezed_in(dir, {"cfg/mynode.par"});
     EXPECT_EQ(run.stderr_text, expected_banner() + kCleanCompile +
                                    "\nWriting binary file \"CFG/MYNODE.BIN\"... OK!"
                                    "\nWriting list file \"CFG/MYNODE.LST\"... OK!\n");
