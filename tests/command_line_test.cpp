@@ -30,6 +30,10 @@ using test::run_rezed_in;
 
 // Two errors and a warning.
 constexpr const char* kFaultyFile = "SPEED 10\nMODE 1 1200\nEND\n";
+const std::string kFaultyDiagnostics = "\nLine   1: parameter out of range"
+                                       "\nLine   3: master speed undefined"
+                                       "\nLine   3: warning: No userport defined"
+                                       "\n2 error(s) encountered\n\a";
 const std::string kWritten = "\nWriting binary file \"NODE.BIN\"... OK!"
                              "\nWriting list file \"NODE.LST\"... OK!\n";
 const std::string kTryHelp = "Try 'rezed --help'.\n";
@@ -116,10 +120,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         {"--quiet keeps the question", {"--quiet", "NODE.PAR"}, {{"NODE.BIN", "old"}}, "n",
          false, " 4 lines" + kQuestion, 1, {}, 0},
         {"-q keeps diagnostics and the summary", {"-q", "cfg/bad.par"}, {}, "", false,
-         "\nLine   1: parameter out of range"
-         "\nLine   3: master speed undefined"
-         "\nLine   3: warning: No userport defined"
-         "\n2 error(s) encountered\n\a",
+         kFaultyDiagnostics,
          1, {}, 0},
         {"-q does not count as an argument", {"-q", "/?"}, {}, "", false,
          "Usage:\n\tREZED <parameter file> [<binary output file>]\n", 1, {}, 0},
@@ -133,11 +134,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
          1, {}, 0},
         {"--diagnostics=classic is the default", {"cfg/bad.par", "--diagnostics", "classic"}, {},
          "", true,
-         "\nCompiling parameter file..."
-         "\nLine   1: parameter out of range"
-         "\nLine   3: master speed undefined"
-         "\nLine   3: warning: No userport defined"
-         "\n2 error(s) encountered\n\a",
+         "\nCompiling parameter file..." + kFaultyDiagnostics,
          1, {}, 0},
         {"a bad value", {"--diagnostics=xml", "NODE.PAR"}, {}, "", false,
          "rezed: unknown option '--diagnostics=xml'\n" + kTryHelp, 1, {}, 0},
@@ -168,11 +165,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
          kCleanCompile + "\n\aCan't open output file\n", 1, {}, 0},
         {"an exact name wins over its upper-cased form", {"node.par"}, {{"node.par", kFaultyFile}},
          "", true,
-         "\nCompiling parameter file..."
-         "\nLine   1: parameter out of range"
-         "\nLine   3: master speed undefined"
-         "\nLine   3: warning: No userport defined"
-         "\n2 error(s) encountered\n\a",
+         "\nCompiling parameter file..." + kFaultyDiagnostics,
          1, {}, 0},
         {"a new output is created upper-cased", {"node.par", "out.bin"}, {}, "", true,
          kCleanCompile + "\nWriting binary file \"OUT.BIN\"... OK!"
