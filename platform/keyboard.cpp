@@ -89,14 +89,24 @@ int read_one_byte() {
     return count == 1 ? byte : -1;
 }
 
-// The first byte of a key; kInterrupted when a signal came first.
+// The first byte of a key; kInterrupted when Ctrl-Z (or another caught signal) came first. The
+// wait lets the stop signal in only while it waits, so that one that comes just before is not
+// lost behind a read that then goes on waiting.
 int read_first_byte() {
-    unsigned char byte;
-    const ssize_t count = read(STDIN_FILENO, &byte, 1);
-    if (count < 0 && errno == EINTR) {
+    sigset_t stop;
+    sigset_t waiting_mask;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &stop, &waiting_mask);
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    const int ready = stop_requested != 0 ? -1 : ppoll(&input, 1, nullptr, &waiting_mask);
+    const bool interrupted = stop_requested != 0 || (ready < 0 && errno == EINTR);
+    sigprocmask(SIG_SETMASK, &waiting_mask, nullptr);
+    if (interrupted) {
         return kInterrupted;
     }
-    return count == 1 ? byte : -1;
+    unsigned char byte;
+    return ready == 1 && read(STDIN_FILENO, &byte, 1) == 1 ? byte : -1;
 }
 
 // The next byte of the key if it arrives before deadline, else -1.
@@ -182,15 +192,16 @@ void stop_until_continued(QuestionHandlers& handlers) {
 int ask_on_terminal(Console& console, const char* question) {
     QuestionHandlers handlers;
     discard_typeahead();
+    stop_requested = 0;
     int key;
     while (true) {
         enter_one_key_mode();
-        stop_requested = 0;
         key = read_whole_key();
         if (key != kInterrupted) {
             break;
         }
         if (stop_requested != 0 && handlers.stop_handled()) {
+            stop_requested = 0;
             stop_until_continued(handlers);
             if (console.is_terminal) {
                 console_printf(console, "%s", question);
