@@ -45,9 +45,10 @@ void refuse_option(CommandLine& line, const std::string& argument) {
 
 // A name in its place; false when the line is refused.
 bool take_name(CommandLine& line, const char* name, bool after_double_dash) {
-    // "-" means standard output, which only the binary output can be.
+    // getopt hands on only "-" of the names beginning with '-': standard output, which only the
+    // binary output can be.
     const bool is_standard_output = name[0] == '-' && name[1] == '\0';
-    if (!after_double_dash && name[0] == '-' && !(is_standard_output && !line.names.empty())) {
+    if (!after_double_dash && is_standard_output && line.names.empty()) {
         refuse_option(line, name);
         return false;
     }
@@ -61,14 +62,15 @@ bool take_name(CommandLine& line, const char* name, bool after_double_dash) {
 
 } // namespace
 
-const char* const kOptionHelpText = "\t-y, --yes          replace an existing binary file without asking\n"
-                                    "\t-q, --quiet        no banner and no progress texts\n"
-                                    "\t--diagnostics=gnu  diagnostics as FILE:LINE: error: TEXT\n"
-                                    "\t--diagnostics=classic\n"
-                                    "\t                   diagnostics as Line N: TEXT (the default)\n"
-                                    "\t--                 end of options: a name may begin with '-'\n"
-                                    "\t--help             show this text\n"
-                                    "\t--version          show the version and the node programs\n";
+const char* const kOptionHelpText =
+    "\t-y, --yes          replace an existing binary file without asking\n"
+    "\t-q, --quiet        no banner and no progress texts\n"
+    "\t--diagnostics=gnu  diagnostics as FILE:LINE: error: TEXT\n"
+    "\t--diagnostics=classic\n"
+    "\t                   diagnostics as Line N: TEXT (the default)\n"
+    "\t--                 end of options: a name may begin with '-'\n"
+    "\t--help             show this text\n"
+    "\t--version          show the version and the node programs\n";
 
 CommandLine parse_command_line(int argc, char** argv) {
     CommandLine line;

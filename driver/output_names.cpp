@@ -52,9 +52,9 @@ std::string binary_output_name(std::string_view parameter_name, const char* outp
 }
 
 std::string list_file_name(std::string_view parameter_name, const char* output_argument) {
-    return derived_name(
-        output_argument != nullptr ? std::string_view(output_argument) : parameter_name,
-        kListExtension);
+    return derived_name(output_argument != nullptr ? std::string_view(output_argument)
+                                                   : parameter_name,
+                        kListExtension);
 }
 
 bool names_same_file(const std::string& a, const std::string& b) {

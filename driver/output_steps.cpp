@@ -41,8 +41,8 @@ bool write_streamed(Console& console, StreamOutput& stream, std::span<const std:
 
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Write>
-bool write_binary_output(Console& console, const std::string& name,
-                         std::optional<Output>& output, Write write, const MasterImage& master,
+bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
+                         Write write, const MasterImage& master,
                          const ChannelModeTable& channel_mode_table) {
     if (!output) {
         console_printf(console, "\n\aCan't open output file\n");

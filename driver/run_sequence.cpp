@@ -8,6 +8,7 @@
 #include "driver/program_check.h"
 #include "image/image_checksum.h"
 #include "image/master_images.h"
+#include "payload/payload_checks.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
@@ -15,7 +16,6 @@
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/stream_output.h"
-#include "payload/payload_checks.h"
 
 #include <cstdio>
 #include <optional>
@@ -147,13 +147,12 @@ BinaryKind binary_kind(const OutputPlace& place) {
 }
 
 // Writes the image in place into a device, a FIFO or standard output (no place).
-bool write_binary_in_place(Console& console, const BinaryOutput& binary,
-                           const OutputPlace* place, const MasterImage& master,
-                           const ChannelModeTable& table) {
+bool write_binary_in_place(Console& console, const BinaryOutput& binary, const OutputPlace* place,
+                           const MasterImage& master, const ChannelModeTable& table) {
     return write_binary_stream(console, binary.target.name,
-                               place == nullptr ? StreamOutput::standard_output()
-                                                : StreamOutput::open(place->directory.get(),
-                                                                     place->name),
+                               place == nullptr
+                                   ? StreamOutput::standard_output()
+                                   : StreamOutput::open(place->directory.get(), place->name),
                                master, table);
 }
 

@@ -1,9 +1,9 @@
 // rezed-inspect: reads a binary image file back, checks it, reports its
 // configuration, recovers its parameter file or its node programs.
 
-#include "image/list_report.h"
 #include "image/binary_image_file.h"
 #include "image/image_checks.h"
+#include "image/list_report.h"
 #include "image/master_identification.h"
 #include "inspect/parameter_file_writer.h"
 #include "inspect/program_extraction.h"
@@ -244,9 +244,8 @@ int run_inspect(int argc, char** argv) {
         return kExitFailed;
     }
     if (bytes->size() != kBinaryImageSize) {
-        std::fputs(
-            render_findings({check_file_size(file_size(image_path, *bytes))}).c_str(),
-            stdout);
+        std::fputs(render_findings({check_file_size(file_size(image_path, *bytes))}).c_str(),
+                   stdout);
         return kExitFailed;
     }
     return run_mode(command, *inspect(*bytes));

@@ -56,9 +56,7 @@ class QuestionHandlers {
     QuestionHandlers& operator=(const QuestionHandlers&) = delete;
 
     // No SA_RESTART: Ctrl-Z must end the waiting read with EINTR.
-    void install_stop_handler() {
-        install(SIGTSTP, note_stop_request, 0, previous_stop_);
-    }
+    void install_stop_handler() { install(SIGTSTP, note_stop_request, 0, previous_stop_); }
     // A shell without job control ignores Ctrl-Z for its children, and so does the question.
     bool stop_handled() const { return previous_stop_.sa_handler != SIG_IGN; }
 

@@ -99,7 +99,7 @@ struct LineCase {
     std::vector<std::string> arguments;
     std::vector<std::pair<std::string, std::string>> existing; // further files: name, content
     std::string stdin_text;
-    bool banner; // whether standard error begins with the banner
+    bool banner;             // whether standard error begins with the banner
     std::string stderr_text; // after the banner, if any
     int exit_status;
     std::vector<std::string> created; // new entries of the directory, sorted
@@ -107,6 +107,8 @@ struct LineCase {
 };
 
 TEST(CommandLine, RunsAsEachCommandLineAsks) {
+    // A row a command line reads better than a field a line.
+    // clang-format off
     const LineCase cases[] = {
         // ---- options
         {"-y replaces without the question", {"-y", "NODE.PAR"}, {{"NODE.BIN", "old"}}, "",
@@ -200,6 +202,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         {"a socket", {"NODE.PAR", "sock"}, {}, "y", true,
          kCleanCompile + "\n\aCan't open output file\n", 1, {}, 0},
     };
+    // clang-format on
     for (const LineCase& c : cases) {
         ScratchDir dir;
         prepare(dir);
@@ -283,9 +286,9 @@ TEST(CommandLine, NamesRezedPrintsOpenInRezedInspect) {
 TEST(CommandLine, StandardOutputOntoTheParameterFileIsRefused) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
-    const ProcessResult result = run_process(
-        {"/bin/sh", "-c", "exec \"$0\" NODE.PAR - >> NODE.PAR", REZED_EXE},
-        {.working_dir = dir.path()});
+    const ProcessResult result =
+        run_process({"/bin/sh", "-c", "exec \"$0\" NODE.PAR - >> NODE.PAR", REZED_EXE},
+                    {.working_dir = dir.path()});
     EXPECT_EQ(result.stderr_text, expected_banner() + "Same filename for input and output\n");
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(dir.read_file("NODE.PAR"), kCleanFile);
@@ -359,8 +362,8 @@ TEST_F(OnATerminal, NoImageIsShownOnTheTerminal) {
     ASSERT_TRUE(session.started());
     EXPECT_EQ(session.finish(), 1);
     EXPECT_EQ(session.shown(), "");
-    EXPECT_EQ(dir_.read_file("ERR"), expected_banner() + kCleanCompile +
-                                         "\n\aBinary output to a terminal refused\n");
+    EXPECT_EQ(dir_.read_file("ERR"),
+              expected_banner() + kCleanCompile + "\n\aBinary output to a terminal refused\n");
     EXPECT_EQ(dir_.list(), (std::vector<std::string>{"ERR", "NODE.BIN", "NODE.PAR"}));
 }
 

@@ -52,9 +52,9 @@ std::uint8_t at(const std::string& bytes, std::size_t offset) {
 // operator-like programs of a test build have another text there.
 std::string look_real(PayloadId id) {
     const std::string bytes = shipped(id);
-    const std::vector<std::uint8_t> program =
-        operator_like_program(payload_shape(id), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                              "OTHER PROGRAMS THAN ANY BUILD CARRIES");
+    const std::vector<std::uint8_t> program = operator_like_program(
+        payload_shape(id), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+        "OTHER PROGRAMS THAN ANY BUILD CARRIES");
     EXPECT_FALSE(std::equal(program.begin(), program.end(), bytes.begin(), bytes.end()));
     return std::string(program.begin(), program.end());
 }

@@ -28,7 +28,8 @@ constexpr unsigned char kForeground = 'f';
     tcsetpgrp(slave, getpgrp());
     signal(SIGTTOU, SIG_DFL);
     const auto redirect = [&](const std::string& file, int target) {
-        const int fd = file.empty() ? slave : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int fd =
+            file.empty() ? slave : open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, target);
     };
     dup2(slave, STDIN_FILENO);
@@ -47,9 +48,9 @@ constexpr unsigned char kForeground = 'f';
 }
 
 // The job-control parent: a session of its own on the terminal, the run as its job.
-[[noreturn]] void act_as_shell(const std::vector<std::string>& argv,
-                               const std::string& working_dir, const TerminalStreams& streams,
-                               const char* slave_name, int reports, int commands) {
+[[noreturn]] void act_as_shell(const std::vector<std::string>& argv, const std::string& working_dir,
+                               const TerminalStreams& streams, const char* slave_name, int reports,
+                               int commands) {
     setsid();
     const int slave = open(slave_name, O_RDWR); // the first terminal opened becomes controlling
     if (slave < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) {
@@ -73,8 +74,9 @@ constexpr unsigned char kForeground = 'f';
         tcsetpgrp(slave, run);
         kill(-run, SIGCONT);
     }
-    const int result =
-        WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
+    const int result = WIFEXITED(status)     ? WEXITSTATUS(status)
+                       : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                             : -1;
     const unsigned char byte = static_cast<unsigned char>(result);
     (void)!write(reports, &byte, 1);
     _exit(0);

@@ -49,10 +49,10 @@ class TerminalSession {
     bool read_shown(int milliseconds);
 
     int master_ = -1;
-    int slave_ = -1;        // kept open, so that settings can be read
-    int shell_ = -1;        // the job-control parent
-    int reports_ = -1;      // from the parent: 's' when the run stopped, then its status
-    int commands_ = -1;     // to the parent: 'f' for fg
+    int slave_ = -1;    // kept open, so that settings can be read
+    int shell_ = -1;    // the job-control parent
+    int reports_ = -1;  // from the parent: 's' when the run stopped, then its status
+    int commands_ = -1; // to the parent: 'f' for fg
     std::string shown_;
 };
 
