@@ -19,7 +19,7 @@ if ! command -v hyperfine >/dev/null 2>&1; then
     exit 2
 fi
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target rezed make_parameter_file -- >/dev/null
+cmake --build "$build" --target rezed rezed-net make_parameter_file -- >/dev/null
 if ! cmake --build "$build" --target rezed_bench -- >/dev/null 2>&1; then
     echo "bench/run.sh: Google Benchmark is missing; install it (Debian: apt-get install libbenchmark-dev)" >&2
     exit 2
@@ -66,5 +66,18 @@ for lines in 100000 1000000; do
         --prepare true "wc -l MIX$lines.PAR" \
         --prepare true "awk 'END { print NR }' MIX$lines.PAR")
 done
+
+echo "== rezed-net on a grid network of 10^4 nodes"
+cmake --build "$build" --target make_network -- >/dev/null
+net=$build/net/rezed-net
+mkdir -p "$work/grid" "$work/one"
+"$build/bench/make_network" "$work/grid" 100
+cp "$work/grid/QG0000.PAR" "$work/one/"
+# hyperfine's shell expands the 10^4 names; its own start-up is measured apart and taken off.
+(cd "$work/grid" && hyperfine --warmup 3 --runs 20 --export-json "$results/network.json" \
+    "$net *.PAR >/dev/null 2>&1")
+# Peak resident memory of the whole run, and of a run on one node for what any run costs.
+(cd "$work/grid" && /usr/bin/time -f %M -o "$results/network_rss_kib" "$net" *.PAR 2>/dev/null)
+(cd "$work/one" && /usr/bin/time -f %M -o "$results/network_one_rss_kib" "$net" *.PAR 2>/dev/null)
 
 python3 "$here/summarize.py" "$results" "$rezed"

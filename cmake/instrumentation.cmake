@@ -33,4 +33,5 @@ endif()
 # looks only at the exit status still sees it.
 set(REZED_SANITIZER_ENVIRONMENT
   "ASAN_OPTIONS=exitcode=86:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
-  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87")
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1:exitcode=87"
+  "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_LIST_DIR}/library_leaks.supp:print_suppressions=0")

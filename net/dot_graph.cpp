@@ -82,9 +82,13 @@ std::string edge(const Network& net, const NetLink& link) {
 } // namespace
 
 std::string network_dot(const Network& net) {
-    std::string dot = "graph network {\n"
-                      "  node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11];\n"
-                      "  edge [fontname=\"Helvetica\", fontsize=9, labelfontsize=9];\n";
+    // The port labels stand off the line, so that both ends of a short edge stay legible.
+    std::string dot =
+        "graph network {\n"
+        "  graph [nodesep=0.8, ranksep=0.8];\n"
+        "  node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11];\n"
+        "  edge [fontname=\"Helvetica\", fontsize=9, labelfontsize=9, labeldistance=2.2, "
+        "labelangle=25];\n";
     for (std::size_t id = 0; id < net.nodes.size(); ++id) {
         dot += vertex(net.nodes[id], id, net.colliding[id]);
     }

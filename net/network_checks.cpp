@@ -254,44 +254,49 @@ class Checker {
 };
 
 // A parameter file and an image of the same call and SSID range are one
-// node: the image is left out, with a warning when its block is not what the
-// file compiles to.
-std::vector<Node> merge_images(std::vector<Node> nodes, FindingList& findings) {
-    const CallIndex index(nodes);
+// node: the image is left out (in place, so that the nodes are never held
+// twice), with a warning when its block is not what the file compiles to.
+void merge_images(std::vector<Node>& nodes, FindingList& findings) {
     std::vector<bool> merged(nodes.size(), false);
-    std::vector<bool> twinned(nodes.size(), false);
-    for (std::uint32_t id = 0; id < nodes.size(); ++id) {
-        const Node& image = nodes[id];
-        if (image.source != NodeSource::image) {
-            continue;
-        }
-        for (const auto& [key, other_id] : index.same_call(image.call)) {
-            const Node& file = nodes[other_id];
-            if (file.source != NodeSource::parameter_file || !file.compiled || twinned[other_id] ||
-                file.ssid_low != image.ssid_low || file.ssid_high != image.ssid_high) {
+    {
+        const CallIndex index(nodes);
+        std::vector<bool> twinned(nodes.size(), false);
+        for (std::uint32_t id = 0; id < nodes.size(); ++id) {
+            const Node& image = nodes[id];
+            if (image.source != NodeSource::image) {
                 continue;
             }
-            const auto difference =
-                std::mismatch(image.block.begin(), image.block.end(), file.block.begin());
-            if (difference.first != image.block.end()) {
-                findings.add(file_place(image.path, image.input), FindingKind::warning,
-                             "the same node as " + file.path + " (" + node_name(file) +
-                                 "), but its configuration block differs from what that file "
-                                 "compiles to, first at block byte " +
-                                 std::to_string(difference.first - image.block.begin()));
+            for (const auto& [key, other_id] : index.same_call(image.call)) {
+                const Node& file = nodes[other_id];
+                if (file.source != NodeSource::parameter_file || !file.compiled ||
+                    twinned[other_id] || file.ssid_low != image.ssid_low ||
+                    file.ssid_high != image.ssid_high) {
+                    continue;
+                }
+                const auto difference =
+                    std::mismatch(image.block.begin(), image.block.end(), file.block.begin());
+                if (difference.first != image.block.end()) {
+                    findings.add(file_place(image.path, image.input), FindingKind::warning,
+                                 "the same node as " + file.path + " (" + node_name(file) +
+                                     "), but its configuration block differs from what that "
+                                     "file compiles to, first at block byte " +
+                                     std::to_string(difference.first - image.block.begin()));
+                }
+                merged[id] = twinned[other_id] = true;
+                break;
             }
-            merged[id] = twinned[other_id] = true;
-            break;
         }
     }
-    std::vector<Node> kept;
-    kept.reserve(nodes.size());
-    for (std::uint32_t id = 0; id < nodes.size(); ++id) {
+    std::size_t kept = 0;
+    for (std::size_t id = 0; id < nodes.size(); ++id) {
         if (!merged[id]) {
-            kept.push_back(std::move(nodes[id]));
+            if (kept != id) {
+                nodes[kept] = std::move(nodes[id]);
+            }
+            ++kept;
         }
     }
-    return kept;
+    nodes.resize(kept);
 }
 
 } // namespace
@@ -304,7 +309,8 @@ std::size_t Network::link_count() const {
 Network check_network(std::vector<Node> nodes, const CheckOptions& options,
                       FindingList& findings) {
     Network net;
-    net.nodes = merge_images(std::move(nodes), findings);
+    net.nodes = std::move(nodes);
+    merge_images(net.nodes, findings);
     Checker(net, options, findings).run();
     return net;
 }

@@ -249,6 +249,26 @@ TEST(FaultInjection, TheWholeProgramMemoryFitsALimitOfExactly64KiB) {
     EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
 }
 
+// Messages to a standard error that nobody reads any more are dropped; the run goes on. Enough
+// diagnostics to fill the console's buffer twice make it write during the compile, too.
+TEST(FaultInjection, AStandardErrorThatIsGoneDoesNotEndTheRun) {
+    std::string with_warnings;
+    for (int i = 0; i < 3000; ++i) { // a new call each: "link table full" once the rows are taken
+        with_warnings += std::string("LINKS 1 q") + static_cast<char>('a' + i / 676 % 26) +
+                         static_cast<char>('a' + i / 26 % 26) + static_cast<char>('a' + i % 26) +
+                         "\n";
+    }
+    for (const std::string& text : {std::string(kCleanFile), "SPEED 8\nMODE 1 1200\nPARMS s 0 1\n" +
+                                                              with_warnings + "END\n"}) {
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("NODE.PAR", text));
+        const ProcessResult result = test::run_rezed_in(dir, {"NODE.PAR"}, {.stderr_closed = true});
+        EXPECT_EQ(result.exit_status, 0) << text.size();
+        EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
+        EXPECT_EQ(dir.read_file("NODE.BIN").value_or("").size(), 65536u);
+    }
+}
+
 TEST(FaultInjection, AParameterFileThatCannotBeReadWritesNothing) {
     if (const std::optional<std::string> why = test::unprivileged_runs_unavailable()) {
         GTEST_SKIP() << *why;
@@ -298,6 +318,8 @@ struct Injection {
     int fail_at = 0; // 0: none fails
     bool fail_next_unlink = false;
     bool unnamed_files = true;
+    // A file system that cannot sync a directory at all answers EINVAL.
+    bool directory_sync_unsupported = false;
     // Filled in by the run.
     int count = 0;
     bool hit = false;
@@ -438,8 +460,14 @@ int fake_rename(int from_directory, const char* from, int to_directory, const ch
 }
 
 int fake_directory_sync(int fd) {
-    return fails(FileOperation::directory_sync, Role::other) ? -1
-                                                            : system_file_calls().directory_sync(fd);
+    if (fails(FileOperation::directory_sync, Role::other)) {
+        return -1;
+    }
+    if (injection.directory_sync_unsupported) {
+        errno = EINVAL;
+        return -1;
+    }
+    return system_file_calls().directory_sync(fd);
 }
 
 int fake_close(int fd) {
@@ -675,6 +703,15 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
             }
         }
     }
+}
+
+TEST(FaultInjection, ADirectoryThatCannotBeSyncedAtAllCountsAsSynced) {
+    ScratchDir dir;
+    prepare_run(dir, false);
+    const SeamRun run = run_through_seam(dir, {.directory_sync_unsupported = true});
+    EXPECT_EQ(run.stderr_text, expected_errors(Outcome::clean, false));
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
 }
 
 // Where a failure leaves a named temporary to be removed and that removal fails too, the run

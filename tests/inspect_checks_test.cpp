@@ -367,6 +367,13 @@ TEST(InspectChecks, CommandLine) {
     EXPECT_EQ(missing.stderr_text, "rezed-inspect: cannot read " + dir.file("MISSING.BIN") +
                                        ": No such file or directory\n");
     EXPECT_EQ(missing.stdout_text, "");
+
+    // A directory opens, and its first read fails: nothing is reported on what was not read.
+    const ProcessResult unreadable = inspect({dir.path()});
+    EXPECT_EQ(unreadable.exit_status, 1);
+    EXPECT_EQ(unreadable.stderr_text,
+              "rezed-inspect: cannot read " + dir.path() + ": Is a directory\n");
+    EXPECT_EQ(unreadable.stdout_text, "");
 }
 
 } // namespace

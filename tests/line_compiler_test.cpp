@@ -37,6 +37,8 @@ TEST(CommandTable, AbbreviationSelectsTheFirstKeywordItBegins) {
         {"MYCALLS", ""},
         {"ENDE", ""},
         {"X", ""},
+        {"Z", ""}, // Z, the last letter, begins no keyword
+        {"SZ", ""},
         {"NOCOMPRESSX", ""},
         {"", "SYSOP"}, // empty word: row 1
     };
@@ -98,12 +100,65 @@ TEST(CompileFile, ReportsEveryLineAndThePostParseChecks) {
         {"digits, punctuation and high bytes", "#1\n9x\n\xC4x\n-\nEND\n", post_checks_after_end(5),
          2},
         {"last line without line feed", "*\nEND", post_checks_after_end(2), 2},
+        // The characters beside A to Z and a to z in ASCII end the word.
+        {"@ ends the word", "END@\n", post_checks_after_end(1), 2},
+        {"[ ends the word", "end[\n", post_checks_after_end(1), 2},
+        {"` ends the word", "END`\n", post_checks_after_end(1), 2},
+        {"{ ends the word", "end{\n", post_checks_after_end(1), 2},
     };
     for (const FileCase& c : cases) {
         CompileFixture fixture;
         fixture.compile(c.text);
         EXPECT_EQ(fixture.diagnostics(), c.diagnostics) << c.name;
         EXPECT_EQ(fixture.state().error_count, c.errors) << c.name;
+    }
+}
+
+TEST(CompileFile, EveryLetterBelongsToTheCommandWord) {
+    // END followed by any letter is a word no keyword begins with.
+    std::string text;
+    std::string diagnostics;
+    int line = 0;
+    for (const char* letters : {"abcdefghijklmnopqrstuvwxyz", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"}) {
+        for (const char* letter = letters; *letter != '\0'; ++letter) {
+            text += std::string("END") + *letter + "\n";
+            char report[40];
+            std::snprintf(report, sizeof report, "\nLine %3d: invalid command", ++line);
+            diagnostics += report;
+        }
+    }
+    CompileFixture fixture;
+    fixture.compile(text + "END\n");
+    EXPECT_EQ(fixture.diagnostics(), diagnostics + post_checks_after_end(53));
+}
+
+// Channel bytes that no line writes, set in the block after compiling: the checks count only
+// what the node uses.
+TEST(CompileFile, PostParseChecksCountOnlyTheChannelsTheNodeHas) {
+    const std::string none_defined =
+        "\nLine   3: warning: No userport defined\nLine   3: No channels defined";
+    struct Case {
+        const char* what;
+        const char* text;
+        std::size_t channel;
+        std::uint8_t ssid;
+        std::string diagnostics;
+    };
+    const Case cases[] = {
+        {"channel 0 of the NormalImage", "SPEED 8\nEND\n", 0, 0, ""},
+        {"channel 0 of the solomaster", "SOLO\nSPEED 8\nEND\n", 0, 0, none_defined},
+        {"SSID 15, the last user SSID", "SPEED 8\nEND\n", 1, 15, ""},
+        {"SSID 16, no user SSID", "SPEED 8\nEND\n", 1, 16,
+         "\nLine   2: warning: No userport defined"},
+    };
+    for (const Case& c : cases) {
+        CompileFixture fixture;
+        fixture.compile(c.text);
+        fixture.block().set_channel_baud(c.channel, 12);
+        fixture.block().set_channel_ssid(c.channel, c.ssid);
+        const std::string before = fixture.diagnostics();
+        run_post_parse_checks(fixture.state());
+        EXPECT_EQ(fixture.diagnostics().substr(before.size()), c.diagnostics) << c.what;
     }
 }
 

@@ -52,12 +52,18 @@ const NetCase kCases[] = {
       {"HIGH.PAR", "MYCALL qx1aaa 8 15\nSPEED 8\nMODE 2 9600\nPARMS s 8 2\n"
                    "LINKS 2 qx1aaa-0\nEND\n"}},
      {}, clean("2 nodes, 1 link"), 0},
-    // Paired in the order written, port 1 (1200) would meet port 4 (9600).
+    // Paired in the order written, one of the two would pair 1200 with 9600 baud.
     {"a neighbour on two ports",
      {{"QX1AAA.PAR", "MYCALL qx1aaa\nSPEED 8\nMODE 1 1200\nMODE 2 9600\nPARMS s 0 1\n"
                      "LINKS 1 qx2bbb\nLINKS 2 qx2bbb\nEND\n"},
       {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 3 1200\nMODE 4 9600\nPARMS s 0 3\n"
                      "LINKS 4 qx1aaa\nLINKS 3 qx1aaa\nEND\n"}},
+     {}, clean("2 nodes, 2 links"), 0},
+    {"a neighbour on two ports listed in the same order",
+     {{"QX1AAA.PAR", "MYCALL qx1aaa\nSPEED 8\nMODE 1 1200\nMODE 2 9600\nPARMS s 0 1\n"
+                     "LINKS 1 qx2bbb\nLINKS 2 qx2bbb\nEND\n"},
+      {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 3 1200\nMODE 4 9600\nPARMS s 0 3\n"
+                     "LINKS 3 qx1aaa\nLINKS 4 qx1aaa\nEND\n"}},
      {}, clean("2 nodes, 2 links"), 0},
     {"the two ends of a link at different rates",
      {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb 0 3\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\n"
@@ -97,6 +103,14 @@ const NetCase kCases[] = {
      "QX1AAA.PAR:5: warning: link to QX2BBB on port 1 is one-sided: QX2BBB (QX2BBB.PAR) lists "
      "no link to QX1AAA\n"
      "rezed-net: 3 nodes, 2 links; 0 errors, 1 warning, 0 notes\n",
+     0},
+    // The far node's one link is the one it does not list, so it is not without links.
+    {"a link to a node that lists none",
+     {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nEND\n"}},
+     {},
+     "QX1AAA.PAR:5: warning: link to QX2BBB on port 1 is one-sided: QX2BBB (QX2BBB.PAR) lists "
+     "no link to QX1AAA\n"
+     "rezed-net: 2 nodes, 1 link; 0 errors, 1 warning, 0 notes\n",
      0},
     {"a far node that reaches this one only via another station",
      {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"

@@ -184,8 +184,10 @@ TEST(NetGraph, TheDotGraphHasAVertexPerNodeAndAnEdgePerLink) {
     const ProcessResult result = run_net(dir, kSmallNetwork, {"--dot"});
     EXPECT_EQ(result.stdout_text,
               "graph network {\n"
+              "  graph [nodesep=0.8, ranksep=0.8];\n"
               "  node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11];\n"
-              "  edge [fontname=\"Helvetica\", fontsize=9, labelfontsize=9];\n"
+              "  edge [fontname=\"Helvetica\", fontsize=9, labelfontsize=9, labeldistance=2.2, "
+              "labelangle=25];\n"
               "  n0 [label=\"QX1AAA\\nSSIDs 0-7\"];\n"
               "  n1 [label=\"QX2BBB\\nSSIDs 0-0\\nsolomaster\", peripheries=2];\n"
               "  n2 [label=\"QX3CCC\\nSSIDs 0-0\"];\n"

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <grp.h>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -217,7 +218,8 @@ TEST(OutputFile, RefusesAFileTheUserMayNotWrite) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(2);
         }
         _exit(open_output(dir.file("OUT.BIN")).file ? 1 : 0);

@@ -5,6 +5,8 @@
 #include "payload/payload_set.h"
 #include "payload/payload_checks.h"
 #include "tests/support/carried_programs.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -301,6 +303,25 @@ TEST(EmbeddedPayloads, AreTheFilesTheBuildChose) {
             stand_in ? read_shipped(shape.id) : read_program(REZED_TEST_PAYLOAD_DIR, shape.id);
         EXPECT_TRUE(std::equal(carried.begin(), carried.end(), chosen.begin(), chosen.end()));
     }
+}
+
+// The build embeds each node program through a generated source; a program that fails its check
+// must not leave the source of an earlier, good build, which the build would then carry on.
+TEST(EmbedPayload, AFailedCheckLeavesNoGeneratedSourceBehind) {
+    ScratchDir dir;
+    const std::string shipped = std::string(REZED_SOURCE_DIR) + "/payload/NormalImage.bin";
+    const ProcessResult good = run_process(
+        {REZED_EMBED_PAYLOAD_EXE, "NormalImage", shipped, dir.file("normal_image.cpp")});
+    ASSERT_EQ(good.exit_status, 0) << good.stderr_text;
+    ASSERT_TRUE(dir.read_file("normal_image.cpp"));
+    ASSERT_TRUE(dir.write_file("SHORT.bin", std::string(100, '\xFF')));
+    const ProcessResult bad = run_process(
+        {REZED_EMBED_PAYLOAD_EXE, "NormalImage", dir.file("SHORT.bin"), dir.file("normal_image.cpp")});
+    EXPECT_EQ(bad.exit_status, 1);
+    EXPECT_NE(bad.stderr_text.find("the build cannot carry this file as the NormalImage"),
+              std::string::npos)
+        << bad.stderr_text;
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"SHORT.bin"});
 }
 
 } // namespace

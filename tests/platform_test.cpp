@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <optional>
 #include <poll.h>
@@ -47,7 +48,8 @@ class CurrentDirectory {
 // ---------------------------------------------------------------------------------------------
 // File names typed in any case
 
-// node.par, Cfg/Node.Txt and three case variants of one name in multi/.
+// node.par, Cfg/Node.Txt, three case variants of one name in multi/, a name of every small
+// letter, and one of the characters 0x20 above @ and [ (which only letters have as case pairs).
 class DosNames : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -59,6 +61,8 @@ class DosNames : public ::testing::Test {
         for (const char* name : {"ab", "aB", "AB", "cd", "cD"}) {
             ASSERT_TRUE(dir_.write_file("multi/"s + name, name));
         }
+        ASSERT_TRUE(dir_.write_file("abcdefghijklmnopqrstuvwxyz", ""));
+        ASSERT_TRUE(dir_.write_file("`{", ""));
     }
 
     ScratchDir dir_;
@@ -85,6 +89,8 @@ TEST_F(DosNames, ExistingNamesAreFoundIgnoringCase) {
         {"MISSING\\NODE.PAR", "MISSING/NODE.PAR"}, // missing directory: name unchanged
         {"CFG\\MISSING.TXT", "CFG/MISSING.TXT"},   // missing file: directory not resolved either
         {"NODE.PAR\\X", "NODE.PAR/X"},             // a file is no directory
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"}, // every letter
+        {"@[", "@["},                              // no letters: not the name `{
         {"", ""},
     };
     CurrentDirectory here(dir_.path());
@@ -236,6 +242,58 @@ TEST(DosTextReader, LinesCrossBlockBoundaries) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "STRADDLE\n"), lines.end());
 }
 
+// What stands right at the end of the first 64 KiB block read from the file, and just after it.
+TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
+    constexpr std::size_t kBlock = DosTextReader::kBlockSize;
+    const std::string p297(297, 'p');
+    struct Case {
+        const char* name;
+        std::size_t filled; // whole filler lines of up to 64 bytes, then...
+        std::string tail;   // ...this, whose first byte stands at offset `filled`
+        std::vector<std::string> last_lines;
+    };
+    const Case cases[] = {
+        {"Ctrl-Z as the first byte of the second block", kBlock, "\x1A" "AFTER\n", {}},
+        {"Ctrl-Z as the last byte of the first block", kBlock - 1, "\x1A" "AFTER\n", {}},
+        {"a line feed as the last byte of the block", kBlock - 5, "ENDS\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a line feed as the first byte of the next block", kBlock - 4, "ENDS\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a carriage return as the first byte of the next block", kBlock - 4, "ENDS\r\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a carriage return as the last byte of the block", kBlock - 5, "ENDS\r\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a 297-character piece that ends with the block", kBlock - 297, p297 + "REST\n",
+         {p297, "REST\n"}},
+        {"a 297-character piece across the boundary", kBlock - 100, p297 + "REST\n",
+         {p297, "REST\n"}},
+        {"a 297-character piece whose line feed starts the next block", kBlock - 297,
+         p297 + "\n", {p297, "\n"}},
+        {"a dropped carriage return inside a piece at the boundary", kBlock - 150,
+         std::string(149, 'c') + "\r" + std::string(148, 'd') + "\n",
+         {std::string(149, 'c') + std::string(148, 'd'), "\n"}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        std::string text;
+        fill_until(text, c.filled);
+        const std::vector<std::string> filler = short_lines(text);
+        ASSERT_EQ(text.size(), c.filled);
+        text += c.tail;
+        ASSERT_TRUE(dir.write_file("BIG.PAR", text));
+        std::optional<DosTextReader> reader = DosTextReader::open(dir.file("BIG.PAR"));
+        ASSERT_TRUE(reader.has_value());
+        const std::vector<std::string> lines = read_all_lines(*reader);
+        ASSERT_GE(lines.size(), c.last_lines.size()) << c.name;
+        EXPECT_TRUE(std::equal(c.last_lines.begin(), c.last_lines.end(),
+                               lines.end() - static_cast<std::ptrdiff_t>(c.last_lines.size())))
+            << c.name;
+        EXPECT_EQ(lines.size(), filler.size() + c.last_lines.size()) << c.name;
+        EXPECT_TRUE(std::equal(filler.begin(), filler.end(), lines.begin())) << c.name;
+        EXPECT_FALSE(reader->read_failed()) << c.name;
+    }
+}
+
 TEST(DosTextReader, NulBytesAreStoredLikeOtherCharacters) {
     const std::string text("AB\0CD\nE\n", 8);
     DosTextReader reader = DosTextReader::from_text(text);
@@ -348,9 +406,37 @@ TEST(Console, PrintfFormatsItsArguments) {
 }
 
 TEST(Console, StderrIsFullyBuffered) {
-    Console console = stderr_console();
-    EXPECT_EQ(console.stream, stderr);
-    EXPECT_EQ(console.is_terminal, isatty(STDERR_FILENO) == 1);
+    // In a child whose standard error is a pipe: a message without a line feed, and one with,
+    // reach the pipe only when the console is flushed.
+    int messages[2];
+    ASSERT_EQ(pipe(messages), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(messages[0]);
+        dup2(messages[1], STDERR_FILENO);
+        Console console = stderr_console();
+        console_printf(console, "a line\n");
+        console_printf(console, "and more");
+        char nothing_yet = 0;
+        // The pipe is empty while the text waits in the buffer; the parent sees it only after.
+        const bool held = console.stream == stderr && !console.is_terminal &&
+                          write(messages[1], &nothing_yet, 1) == 1;
+        console_flush(console);
+        _exit(held ? 0 : 1);
+    }
+    close(messages[1]);
+    std::string received;
+    char chunk[64];
+    for (ssize_t count; (count = read(messages[0], chunk, sizeof chunk)) > 0;) {
+        received.append(chunk, static_cast<std::size_t>(count));
+    }
+    close(messages[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(received, std::string(1, '\0') + "a line\nand more");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -553,7 +639,18 @@ TEST_F(PseudoTerminal, SettingsAreRestoredWhenASignalEndsTheWait) {
 // Local time
 
 TEST(Clock, GivesCalendarFields) {
+    const std::time_t before = std::time(nullptr);
     const LocalTime now = local_time_now();
+    // The month and the day as the C library writes them, unless a day ended in between.
+    std::tm parts{};
+    localtime_r(&before, &parts);
+    char month_and_day[8];
+    std::strftime(month_and_day, sizeof month_and_day, "%m.%d", &parts);
+    char shown[16];
+    std::snprintf(shown, sizeof shown, "%02d.%02d", now.month, now.day);
+    if (now.hour != 0 || now.minute != 0) {
+        EXPECT_STREQ(shown, month_and_day);
+    }
     EXPECT_GE(now.year, 2024); // a full year, not years since 1900
     EXPECT_GE(now.month, 1);   // months count from 1
     EXPECT_LE(now.month, 12);

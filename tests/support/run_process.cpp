@@ -177,6 +177,9 @@ ProcessResult run_process(const std::vector<std::string>& argv, const RunOptions
     close_fd(in.read_end);
     close_fd(out.write_end);
     close_fd(err.write_end);
+    if (options.stderr_closed) {
+        close_fd(err.read_end);
+    }
     if (child < 0) {
         close_fd(in.write_end);
         close_fd(out.read_end);

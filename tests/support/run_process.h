@@ -20,6 +20,9 @@ struct RunOptions {
     bool file_size_signal_ignored = true;
     // "NAME=value" entries added to (or replacing in) the test's environment.
     std::vector<std::string> extra_env = {};
+    // Whether the child's standard error is a pipe that nobody reads: closed at once, so that
+    // every write to it fails (and raises SIGPIPE).
+    bool stderr_closed = false;
     // When the tests run as root: the child becomes user and group 65534 without supplementary
     // groups before it starts argv[0] (see unprivileged_user.h).
     bool unprivileged = false;
