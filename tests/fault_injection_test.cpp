@@ -149,7 +149,8 @@ std::vector<WriteFailure> write_failures() {
                      false,
                      {},
                      true,
-                     kQuestion + "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
+                     // A device is written in place, with no question.
+                     "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
                      Binary::old_or_none,
                      parameter_only,
                      {}});
