@@ -3,13 +3,17 @@
 #include "compiler/channel_commands.h"
 #include "compiler/link_command.h"
 #include "compiler/reporters.h"
+#include "compiler/scanning.h"
 #include "compiler/station_commands.h"
+
+#include <cstdint>
+#include <string_view>
 
 namespace rezed {
 
 // Searched from the top: an abbreviation selects the first keyword it begins,
 // so this order is part of the language (S is SYSOP, M is MAIL, N is refused).
-const std::array<CommandEntry, kCommandRows> command_table = {{
+constexpr std::array<CommandEntry, kCommandRows> command_table = {{
     {"SYSOP", sysop_command},
     {"LINKS", links_command},
     {"PARMS", parms_command},
@@ -29,27 +33,72 @@ const std::array<CommandEntry, kCommandRows> command_table = {{
 
 namespace {
 
-// Every line searches the table, and most rows differ from the word in their first letter, so
-// the comparison stops at the first difference. The keyword's NUL never equals a letter of
-// the word, so a keyword shorter than the word never matches.
-bool keyword_begins_with(const char* keyword, std::string_view word) {
-    for (const char c : word) {
-        if (*keyword++ != c) {
-            return false;
+constexpr std::size_t kLetters = 26;
+constexpr std::uint8_t kNoNode = 0; // the empty word's node is never a letter's next node
+
+// Every word that begins a keyword, as a tree of letters derived from command_table when the
+// program is built: node 0 is the empty word, and following a letter from a node gives the node
+// of the word one letter longer. Each node holds the row that its word selects: the first row
+// in table order whose keyword begins with the word, since the rows are entered in that order.
+// A word without a node begins no keyword and selects the fallback row. The command table stays
+// the one place that orders the keywords; a line only follows one letter after the other.
+struct PrefixNode {
+    std::array<std::uint8_t, kLetters> next{};
+    std::uint8_t row = 0;
+};
+
+// Letters are folded here, so the tree needs no case: A and a give 0, Z and z give 25, every
+// other byte kLetters.
+constexpr std::array<std::uint8_t, 256> letter_number = [] {
+    std::array<std::uint8_t, 256> numbers{};
+    for (std::size_t c = 0; c < numbers.size(); ++c) {
+        const char upper = to_upper_ascii(static_cast<char>(c));
+        numbers[c] = static_cast<std::uint8_t>(upper >= 'A' && upper <= 'Z' ? upper - 'A' : kLetters);
+    }
+    return numbers;
+}();
+
+constexpr std::size_t kPrefixNodes = [] {
+    std::size_t nodes = 1;
+    for (const CommandEntry& row : command_table) {
+        nodes += std::string_view(row.keyword).size();
+    }
+    return nodes;
+}();
+
+constexpr std::array<PrefixNode, kPrefixNodes> prefix_tree = [] {
+    std::array<PrefixNode, kPrefixNodes> tree{};
+    std::size_t used = 1;
+    for (std::size_t row = 0; command_table[row].keyword[0] != '\0'; ++row) {
+        std::size_t node = 0;
+        // A word holds letters only, so AX25 is reached as AX and no further.
+        for (const char* letter = command_table[row].keyword; is_letter(*letter); ++letter) {
+            std::uint8_t& next = tree[node].next[static_cast<std::size_t>(*letter - 'A')];
+            if (next == kNoNode) {
+                next = static_cast<std::uint8_t>(used++);
+                tree[next].row = static_cast<std::uint8_t>(row);
+            }
+            node = next;
         }
     }
-    return true;
-}
+    return tree;
+}();
 
 } // namespace
 
-const CommandEntry& select_command(std::string_view word) {
-    for (const CommandEntry& row : command_table) {
-        if (row.keyword[0] == '\0' || keyword_begins_with(row.keyword, word)) {
-            return row;
+const CommandEntry& select_command(const char* text) {
+    std::size_t node = 0;
+    for (std::size_t i = 0; i < kCommandWordMax; ++i) {
+        const std::size_t letter = letter_number[static_cast<unsigned char>(text[i])];
+        if (letter == kLetters) {
+            break; // the word ends at the first character that is not a letter
+        }
+        node = prefix_tree[node].next[letter];
+        if (node == kNoNode) {
+            return command_table.back();
         }
     }
-    return command_table.back();
+    return command_table[prefix_tree[node].row];
 }
 
 void end_command(CompileState& state, const char*) {
