@@ -105,7 +105,7 @@ net=$build/net/rezed-net
 mkdir -p "$work/grid" "$work/one"
 "$build/bench/make_network" "$work/grid" 100
 cp "$work/grid/QG0000.PAR" "$work/one/"
-# hyperfine's shell expands the 10^4 names; its own start-up is measured apart and taken off.
+# hyperfine's shell expands the 10^4 names; its start-up (about a millisecond) is in the figure.
 (cd "$work/grid" && hyperfine --warmup 3 --runs 20 --export-json "$results/network.json" \
     "$net *.PAR >/dev/null 2>&1")
 # Peak resident memory of the whole run, and of a run on one node for what any run costs.

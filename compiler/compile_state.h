@@ -35,6 +35,9 @@ struct CompileState {
     MasterImages* images;
     // Where diagnostics go (standard error in a run).
     std::FILE* diagnostics;
+    // nullptr: diagnostics as "Line N: ..."; otherwise the parameter file's path, and each
+    // diagnostic is "PATH:N: error: ..." for an editor to jump to.
+    const char* diagnostic_path = nullptr;
     // Which line last wrote the call, each channel and each link row.
     WrittenLines written_by;
     // The calls of current_block's link table, kept by LINKS.

@@ -1,11 +1,19 @@
 #include "compiler/reporters.h"
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 namespace rezed {
 
 namespace {
+
+// "PATH:N: kind: message", the form editors jump to; rare enough for printf.
+void print_located(const CompileState& state, const char* kind, const char* message) {
+    std::fprintf(state.diagnostics, "\n%s:%" PRId64 ": %s: %s", state.diagnostic_path,
+                 state.line_number, kind, message);
+}
 
 // The line number stands right-aligned in at least three columns after "Line".
 constexpr std::size_t kLineNumberWidth = 3;
@@ -55,12 +63,20 @@ void report(CompileState& state, std::string_view kind, const char* message) {
 } // namespace
 
 void line_error(CompileState& state, const char* message) {
-    report(state, "", message);
+    if (state.diagnostic_path != nullptr) {
+        print_located(state, "error", message);
+    } else {
+        report(state, "", message);
+    }
     ++state.error_count;
 }
 
 void line_warning(CompileState& state, const char* message) {
-    report(state, "warning: ", message);
+    if (state.diagnostic_path != nullptr) {
+        print_located(state, "warning", message);
+    } else {
+        report(state, "warning: ", message);
+    }
     ++state.warning_count;
 }
 

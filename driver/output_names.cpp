@@ -1,5 +1,7 @@
 #include "driver/output_names.h"
 
+#include "platform/ascii.h"
+
 #include <sys/stat.h>
 
 namespace rezed {
@@ -22,6 +24,15 @@ std::pair<std::string, std::string> split_last_component(const std::string& path
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// A derived name is the upper-cased text's, as every name the run shows: its directories stay
+// as typed, to be found as typed, and its own name is upper-cased.
+std::string derived_name(std::string_view typed, std::string_view extension) {
+    std::string name = with_extension_at_first_dot(typed, extension);
+    const std::size_t last = name.find_last_of("/\\");
+    const std::size_t start = last == std::string::npos ? 0 : last + 1;
+    return name.substr(0, start) + upper_cased_ascii(std::string_view(name).substr(start));
+}
+
 } // namespace
 
 std::string with_extension_at_first_dot(std::string_view name, std::string_view extension) {
@@ -37,13 +48,13 @@ std::string binary_output_name(std::string_view parameter_name, const char* outp
     if (output_argument != nullptr) {
         return output_argument;
     }
-    return with_extension_at_first_dot(parameter_name, kBinaryExtension);
+    return derived_name(parameter_name, kBinaryExtension);
 }
 
 std::string list_file_name(std::string_view parameter_name, const char* output_argument) {
-    return with_extension_at_first_dot(
-        output_argument != nullptr ? std::string_view(output_argument) : parameter_name,
-        kListExtension);
+    return derived_name(output_argument != nullptr ? std::string_view(output_argument)
+                                                   : parameter_name,
+                        kListExtension);
 }
 
 bool names_same_file(const std::string& a, const std::string& b) {

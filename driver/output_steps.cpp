@@ -28,30 +28,55 @@ bool write_placed(Console& console, OutputFile& file, std::span<const std::uint8
     return false;
 }
 
+// Writes bytes into a device, a FIFO or standard output; on failure prints
+// "\n\aFile write error\n".
+bool write_streamed(Console& console, StreamOutput& stream, std::span<const std::uint8_t> bytes) {
+    const bool written = stream.write(bytes);
+    if (stream.commit() && written) {
+        return true;
+    }
+    console_printf(console, "\n\aFile write error\n");
+    return false;
+}
+
+// Announces the binary output and writes the whole program memory into it.
+template <typename Output, typename Write>
+bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
+                         Write write, const MasterImage& master,
+                         const ChannelModeTable& channel_mode_table) {
+    if (!output) {
+        console_printf(console, "\n\aCan't open output file\n");
+        return false;
+    }
+    console_progress(console, "\nWriting binary file \"%s\"...", name.c_str());
+    // Assembled whole first, so that one checked write covers every byte,
+    // the card programs as much as the master.
+    const auto image = std::make_unique<BinaryImage>();
+    assemble_binary_image(master, channel_mode_table, *image);
+    if (!write(console, *output, *image)) {
+        return false;
+    }
+    console_progress(console, " OK!");
+    return true;
+}
+
 } // namespace
 
 bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
                        const MasterImage& master, const ChannelModeTable& channel_mode_table) {
     std::optional<OutputFile> file = OutputFile::open(place);
-    if (!file) {
-        console_printf(console, "\n\aCan't open output file\n");
-        return false;
-    }
-    console_printf(console, "\nWriting binary file \"%s\"...", name.c_str());
-    // Assembled whole first, so that one checked write covers every byte,
-    // the card programs as much as the master.
-    const auto image = std::make_unique<BinaryImage>();
-    assemble_binary_image(master, channel_mode_table, *image);
-    if (!write_placed(console, *file, *image)) {
-        return false;
-    }
-    console_printf(console, " OK!");
-    return true;
+    return write_binary_output(console, name, file, write_placed, master, channel_mode_table);
+}
+
+bool write_binary_stream(Console& console, const std::string& name,
+                         std::optional<StreamOutput> stream, const MasterImage& master,
+                         const ChannelModeTable& channel_mode_table) {
+    return write_binary_output(console, name, stream, write_streamed, master, channel_mode_table);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
                      const ListSource& source, std::string_view parameter_file_name) {
-    console_printf(console, "\nWriting list file \"%s\"...", name.c_str());
+    console_progress(console, "\nWriting list file \"%s\"...", name.c_str());
     std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
         console_printf(console, "\n\aCan't open list file\n");
@@ -62,7 +87,7 @@ bool write_list_file(Console& console, const std::string& name, const OutputPlac
     if (!write_placed(console, *file, std::span(bytes, text.size()))) {
         return false;
     }
-    console_printf(console, " OK!\n");
+    console_progress(console, " OK!\n");
     return true;
 }
 

@@ -6,7 +6,9 @@
 #include "image/master_images.h"
 #include "platform/console.h"
 #include "platform/output_file.h"
+#include "platform/stream_output.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +20,12 @@ namespace rezed {
 // left as it was.
 bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
                        const MasterImage& master, const ChannelModeTable& channel_mode_table);
+
+// The same for an output written in place, stream: a device, a FIFO or standard output; a
+// stream that could not be opened (nullopt) gives "\n\aCan't open output file\n".
+bool write_binary_stream(Console& console, const std::string& name,
+                         std::optional<StreamOutput> stream, const MasterImage& master,
+                         const ChannelModeTable& channel_mode_table);
 
 // Prints "\nWriting list file \"name\"..." and writes the report of source to place, flushed to
 // disk, then prints " OK!\n"; on failure prints "\n\aCan't open list file\n" or

@@ -1,12 +1,11 @@
 #include "driver/program_check.h"
 
-#include <optional>
-
-#include "platform/file_image.h"
 #include "driver/program_stamp.h"
 #include "platform/file_calls.h"
+#include "platform/file_image.h"
 
 #include <fcntl.h>
+#include <optional>
 
 namespace rezed {
 

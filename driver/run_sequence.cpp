@@ -2,23 +2,27 @@
 
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
+#include "driver/command_line.h"
 #include "driver/output_names.h"
 #include "driver/output_steps.h"
 #include "driver/program_check.h"
 #include "image/image_checksum.h"
 #include "image/master_images.h"
+#include "payload/payload_checks.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text_reader.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
-#include "payload/payload_checks.h"
+#include "platform/stream_output.h"
 
 #include <cstdio>
-#include <cstring>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace rezed {
 
@@ -33,25 +37,26 @@ constexpr const char* kHelpText =
     "memory and a list file that reports the configuration. The binary file\n"
     "is named by the second argument, or after the parameter file with\n"
     "\".BIN\"; the list file after the binary file with \".LST\". Both names\n"
-    "are cut at their first dot.\n"
+    "are cut at their first dot. A binary output of \"-\" is standard output;\n"
+    "it, a device and a named pipe are written in place, and the list file\n"
+    "is then named after the parameter file.\n"
     "\n"
-    "\t--help     show this text\n"
-    "\t--version  show the version\n";
+    "Options:\n";
 
-// The run's command line once names are upper-cased.
-struct CommandLine {
-    const char* parameter_name;
-    const char* output_name; // nullptr when not given
+// The binary output: shown upper-cased, found and created as typed.
+struct BinaryOutput {
+    OutputTarget target;
+    bool standard_output; // "-"
 };
 
-// Names are upper-cased in place before any use, as the node's operators
-// have always typed them: the default call, the file names and the report
-// all see the upper-cased text.
-void upper_case_in_place(char* name) {
-    for (; *name != '\0'; ++name) {
-        *name = to_upper_ascii(*name);
-    }
-}
+// The names of one run: each as typed, for finding the file, and as shown.
+struct RunNames {
+    std::string typed_parameter;
+    const std::string* typed_output; // nullptr when not given
+    std::string parameter_name;      // upper-cased: shown, and the default call
+    std::string parameter_path;      // as opened
+    BinaryOutput binary;
+};
 
 // The version, and which node programs this build carries only as stand-ins:
 // images it writes with those are for testing, not for a node.
@@ -71,58 +76,119 @@ std::string version_text() {
 
 // --help and --version answer on standard output, without the banner, so
 // that they can be read or piped as on any other Linux command.
-std::optional<int> run_information_option(int argc, char** argv) {
-    if (argc < 2) {
-        return std::nullopt;
-    }
-    if (std::strcmp(argv[1], "--help") == 0) {
-        std::printf("%s%s", kUsageText, kHelpText);
-    } else if (std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(version_text().c_str(), stdout);
+int print_information(Request request) {
+    if (request == Request::help) {
+        std::printf("%s%s%s", kUsageText, kHelpText, kOptionHelpText);
     } else {
-        return std::nullopt;
+        std::fputs(version_text().c_str(), stdout);
     }
     return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
 }
 
 // Asks before the binary output replaces a file; only y or Y goes on.
 bool overwrite_confirmed(Console& console) {
-    console_printf(console, "\nOutput file exists; delete original <Y/N>? ");
-    const int key = read_key_with_echo(console);
-    return key == 'y' || key == 'Y';
+    const int key = ask_one_key(console, "\nOutput file exists; delete original <Y/N>? ");
+    const bool confirmed = key == 'y' || key == 'Y';
+    // The run ends here: the shell's prompt must not follow the question on its line. After y
+    // the next message begins with its own line feed.
+    if (!confirmed && console.is_terminal) {
+        console_printf(console, "\n");
+    }
+    return confirmed;
+}
+
+// A name found as typed and shown upper-cased.
+OutputTarget output_target(const std::string& typed) {
+    return OutputTarget{upper_cased_ascii(typed), resolve_name_for_create(typed)};
+}
+
+BinaryOutput binary_output(const std::string& typed_parameter, const std::string* typed_output) {
+    if (typed_output != nullptr && *typed_output == "-") {
+        return BinaryOutput{OutputTarget{"-", ""}, true};
+    }
+    const char* given = typed_output != nullptr ? typed_output->c_str() : nullptr;
+    return BinaryOutput{output_target(binary_output_name(typed_parameter, given)), false};
+}
+
+// Whether the binary output would land on the parameter file itself, under
+// whatever spelling, through a link, or as the file standard output appends to.
+bool binary_is_parameter_file(const RunNames& names) {
+    struct stat parameter;
+    struct stat binary;
+    if (stat(names.parameter_path.c_str(), &parameter) != 0) {
+        return false;
+    }
+    const int found = names.binary.standard_output
+                          ? fstat(STDOUT_FILENO, &binary)
+                          : stat(names.binary.target.path.c_str(), &binary);
+    return found == 0 && binary.st_dev == parameter.st_dev && binary.st_ino == parameter.st_ino;
 }
 
 // The list file is replaced without a question, so a derived list name that
 // lands on the parameter file or on the binary output would destroy it.
-bool list_file_would_destroy(const OutputTarget& list, const std::string& parameter_path,
-                             const OutputTarget& binary) {
-    return names_same_file(list.path, parameter_path) || names_same_file(list.path, binary.path);
+bool list_file_would_destroy(const OutputTarget& list, const RunNames& names) {
+    return names_same_file(list.path, names.parameter_path) ||
+           (!names.binary.standard_output && names_same_file(list.path, names.binary.target.path));
 }
 
-OutputTarget output_target(std::string name) {
-    std::string path = resolve_name_for_create(name);
-    return OutputTarget{std::move(name), std::move(path)};
+// How the binary output is written, once its place is known.
+enum class BinaryKind {
+    file,      // a regular file or a new name: written whole, after the question for a file
+    in_place,  // a character device or a FIFO: written in place, no question
+    unwritable // a block device, a socket or a directory
+};
+
+BinaryKind binary_kind(const OutputPlace& place) {
+    if (!place.existing || S_ISREG(place.existing->st_mode)) {
+        return BinaryKind::file;
+    }
+    const mode_t mode = place.existing->st_mode;
+    return S_ISCHR(mode) || S_ISFIFO(mode) ? BinaryKind::in_place : BinaryKind::unwritable;
+}
+
+// Writes the image in place into a device, a FIFO or standard output (no place).
+bool write_binary_in_place(Console& console, const BinaryOutput& binary, const OutputPlace* place,
+                           const MasterImage& master, const ChannelModeTable& table) {
+    return write_binary_stream(console, binary.target.name,
+                               place == nullptr
+                                   ? StreamOutput::standard_output()
+                                   : StreamOutput::open(place->directory.get(), place->name),
+                               master, table);
 }
 
 // Everything after a summary without errors: the checksum, both names, the
-// question, the binary file, the list file and, once both have their names,
+// question, the binary output, the list file and, once both have their names,
 // their directory on disk.
-int write_outputs(Console& console, const CommandLine& line, const CompileState& state) {
+int write_outputs(Console& console, const CommandLine& line, const RunNames& names,
+                  const CompileState& state) {
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
     compute_image_checksum(master);
-    const OutputTarget binary =
-        output_target(binary_output_name(line.parameter_name, line.output_name));
-    const OutputTarget list = output_target(list_file_name(line.parameter_name, line.output_name));
-    if (list_file_would_destroy(list, resolve_existing_name(line.parameter_name), binary)) {
-        console_printf(console, "\n\aList file would replace an input or output file\n");
+    const BinaryOutput& binary = names.binary;
+    // An image shown on the terminal is lost to the operator and garbles the screen.
+    if (binary.standard_output && isatty(STDOUT_FILENO) == 1) {
+        console_printf(console, "\n\aBinary output to a terminal refused\n");
         return kExitFailure;
     }
     // Both names are settled before the question, so that a "y" is never spent on a run that
     // then refuses one of its outputs.
-    const std::optional<OutputPlace> binary_place = resolve_output_place(binary.path);
-    if (!binary_place) {
-        console_printf(console, "\n\aCan't open output file\n");
+    std::optional<OutputPlace> binary_place;
+    if (!binary.standard_output) {
+        if (!binary.target.path.empty()) {
+            binary_place = resolve_output_place(binary.target.path);
+        }
+        if (!binary_place || binary_kind(*binary_place) == BinaryKind::unwritable) {
+            console_printf(console, "\n\aCan't open output file\n");
+            return kExitFailure;
+        }
+    }
+    const bool in_place = !binary_place || binary_kind(*binary_place) == BinaryKind::in_place;
+    // A stream's name gives no list file name: nothing may ever be created in /dev.
+    const char* list_after =
+        !in_place && names.typed_output != nullptr ? names.typed_output->c_str() : nullptr;
+    const OutputTarget list = output_target(list_file_name(names.typed_parameter, list_after));
+    if (list_file_would_destroy(list, names)) {
+        console_printf(console, "\n\aList file would replace an input or output file\n");
         return kExitFailure;
     }
     const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
@@ -130,59 +196,76 @@ int write_outputs(Console& console, const CommandLine& line, const CompileState&
         console_printf(console, "\n\aCan't open list file\n");
         return kExitFailure;
     }
-    if (binary_place->existing && !overwrite_confirmed(console)) {
+    if (!in_place && binary_place->existing && !line.replace_without_question &&
+        !overwrite_confirmed(console)) {
         return kExitFailure;
     }
-    if (!write_binary_file(console, binary.name, *binary_place, master,
-                           images.channel_mode_table)) {
+    const bool written =
+        in_place ? write_binary_in_place(console, binary, binary_place ? &*binary_place : nullptr,
+                                         master, images.channel_mode_table)
+                 : write_binary_file(console, binary.target.name, *binary_place, master,
+                                     images.channel_mode_table);
+    if (!written) {
         return kExitFailure;
     }
     const ListSource source{state.current_block, images.channel_mode_table,
                             solo_image_current(state)};
     const bool listed =
-        write_list_file(console, list.name, *list_place, source, line.parameter_name);
+        write_list_file(console, list.name, *list_place, source, names.parameter_name);
     // The new binary stands complete even when the list file failed: its name goes to disk too.
-    const bool synced = sync_directories({&*binary_place, &*list_place});
+    std::vector<const OutputPlace*> places = {&*list_place};
+    if (!in_place) {
+        places.push_back(&*binary_place);
+    }
+    const bool synced = sync_directories(places);
     if (listed && !synced) {
         console_printf(console, "\n\aFile write error\n");
+    }
+    if (listed && synced && !console.shows_progress && state.warning_count == 0) {
+        console_printf(console, "\n"); // ends the summary's line, as " OK!\n" does otherwise
     }
     return listed && synced ? kExitSuccess : kExitFailure;
 }
 
 // The whole run after the banner; the caller flushes the console.
-int run_after_banner(Console& console, int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "/?") == 0) {
+int run_after_banner(Console& console, const CommandLine& line) {
+    if (line.names.size() == 1 && line.names[0] == "/?") {
         console_printf(console, "%s", kUsageText);
         return kExitFailure;
     }
-    if (argc < 2) {
+    if (line.names.empty()) {
         console_printf(console, "Can't open input file\n");
         return kExitFailure;
     }
-    char* parameter_name = argv[1];
-    char* output_name = argc > 2 ? argv[2] : nullptr;
-    upper_case_in_place(parameter_name);
-    if (output_name != nullptr) {
-        upper_case_in_place(output_name);
-    }
-    std::optional<DosTextReader> parameter_file =
-        DosTextReader::open(resolve_existing_name(parameter_name));
+    RunNames names;
+    names.typed_parameter = line.names[0];
+    names.typed_output = line.names.size() > 1 ? &line.names[1] : nullptr;
+    names.parameter_name = upper_cased_ascii(names.typed_parameter);
+    names.parameter_path = resolve_existing_name(names.typed_parameter);
+    std::optional<DosTextReader> parameter_file = DosTextReader::open(names.parameter_path);
     if (!parameter_file) {
         console_printf(console, "Can't open input file\n");
         return kExitFailure;
     }
-    if (output_name != nullptr && std::strcmp(parameter_name, output_name) == 0) {
+    names.binary = binary_output(names.typed_parameter, names.typed_output);
+    const bool same_text = names.typed_output != nullptr &&
+                           names.parameter_name == upper_cased_ascii(*names.typed_output);
+    if (same_text || binary_is_parameter_file(names)) {
         console_printf(console, "Same filename for input and output\n");
         return kExitFailure;
     }
     static MasterImages images;
-    CompileState state(images, init_master_images(images, parameter_name), console.stream);
-    console_printf(console, "\nCompiling parameter file...");
+    CompileState state(images, init_master_images(images, names.parameter_name.c_str()),
+                       console.stream);
+    if (line.diagnostics == DiagnosticForm::gnu) {
+        state.diagnostic_path = names.parameter_path.c_str();
+    }
+    console_progress(console, "\nCompiling parameter file...");
     compile_file(state, *parameter_file);
     if (!print_summary(state)) {
         return kExitFailure;
     }
-    return write_outputs(console, CommandLine{parameter_name, output_name}, state);
+    return write_outputs(console, line, names, state);
 }
 
 } // namespace
@@ -196,11 +279,20 @@ int run_rezed(int argc, char** argv) {
         console_flush(console);
         return kExitFailure;
     }
-    if (const std::optional<int> status = run_information_option(argc, argv)) {
-        return *status;
+    const CommandLine line = parse_command_line(argc, argv);
+    if (line.request == Request::help || line.request == Request::version) {
+        return print_information(line.request);
     }
-    print_banner(console);
-    const int status = run_after_banner(console, argc, argv);
+    if (line.request == Request::refused) {
+        console_printf(console, "%s", line.refusal.c_str());
+        console_flush(console);
+        return kExitFailure;
+    }
+    console.shows_progress = !line.quiet;
+    if (!line.quiet) {
+        print_banner(console);
+    }
+    const int status = run_after_banner(console, line);
     console_flush(console);
     return status;
 }

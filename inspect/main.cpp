@@ -1,19 +1,22 @@
 // rezed-inspect: reads a binary image file back, checks it, reports its
 // configuration, recovers its parameter file or its node programs.
 
-#include "image/list_report.h"
 #include "image/binary_image_file.h"
 #include "image/image_checks.h"
+#include "image/list_report.h"
 #include "image/master_identification.h"
 #include "inspect/parameter_file_writer.h"
 #include "inspect/program_extraction.h"
 #include "inspect/recovered_file_check.h"
+#include "platform/dos_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <getopt.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,26 +34,70 @@ constexpr const char* kUsageText = "Usage:\n"
                                    "\trezed-inspect --par <binary file>\n"
                                    "\trezed-inspect --extract <directory> <binary file>\n";
 
-enum class Mode { report, parameter_file, extract };
+enum class Mode { report, parameter_file, extract, help, version };
 
 struct CommandLine {
-    Mode mode;
-    std::string image_name;
-    std::string directory; // --extract only
+    Mode mode = Mode::report;
+    std::string image_name; // as typed, for the texts
+    std::string directory;  // --extract only
+    std::string refusal;    // why the command line is refused; empty when it is not
 };
 
-std::optional<CommandLine> parse_command_line(int argc, char** argv) {
-    const auto is_option = [](const char* arg) { return arg[0] == '-' && arg[1] == '-'; };
-    if (argc == 2 && !is_option(argv[1])) {
-        return CommandLine{Mode::report, argv[1], ""};
+constexpr int kExtract = 256;
+constexpr int kParameterFile = 257;
+constexpr int kVersion = 258;
+
+constexpr std::array<option, 6> kLongOptions = {{
+    {"par", no_argument, nullptr, kParameterFile},
+    {"extract", required_argument, nullptr, kExtract},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
+}};
+
+void choose_mode(CommandLine& line, Mode mode) {
+    if (line.mode != Mode::report && line.mode != mode) {
+        line.refusal = "--par and --extract exclude each other";
     }
-    if (argc == 3 && std::strcmp(argv[1], "--par") == 0) {
-        return CommandLine{Mode::parameter_file, argv[2], ""};
+    line.mode = mode;
+}
+
+// Options anywhere, "--" ends them, as rezed reads its own; exactly one image file.
+CommandLine parse_command_line(int argc, char** argv) {
+    CommandLine line;
+    std::vector<std::string> names;
+    optind = 0;
+    opterr = 0;
+    while (line.refusal.empty()) {
+        const int current = optind == 0 ? 1 : optind;
+        const int value = getopt_long(argc, argv, "-:h", kLongOptions.data(), nullptr);
+        if (value == -1) {
+            break;
+        }
+        if (value == 1) {
+            names.emplace_back(optarg);
+        } else if (value == kParameterFile) {
+            choose_mode(line, Mode::parameter_file);
+        } else if (value == kExtract) {
+            choose_mode(line, Mode::extract);
+            line.directory = resolve_existing_name(optarg);
+        } else if (value == 'h' || value == kVersion) {
+            line.mode = value == 'h' ? Mode::help : Mode::version;
+            return line;
+        } else {
+            line.refusal = std::string("unknown option '") + argv[current] + "'";
+        }
     }
-    if (argc == 4 && std::strcmp(argv[1], "--extract") == 0) {
-        return CommandLine{Mode::extract, argv[3], argv[2]};
+    for (int i = optind; i < argc; ++i) {
+        names.emplace_back(argv[i]);
     }
-    return std::nullopt;
+    if (line.refusal.empty() && names.size() != 1) {
+        line.refusal = names.empty() ? "no binary file named" : "more than one binary file named";
+    }
+    if (line.refusal.empty()) {
+        line.image_name = names[0];
+    }
+    return line;
 }
 
 // The size of a file whose start is bytes: exact for a regular file, unknown
@@ -165,35 +212,43 @@ int run_mode(const CommandLine& command, const Inspection& inspection) {
         return print_parameter_file(inspection, command.image_name);
     case Mode::extract:
         return extract_programs(inspection, command.image_name, command.directory);
+    case Mode::help:
+    case Mode::version:
+        break; // answered before any image is read
     }
     return kExitFailed;
 }
 
 int run_inspect(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    const CommandLine command = parse_command_line(argc, argv);
+    if (command.mode == Mode::help) {
         std::fputs(kUsageText, stdout);
         return kExitPassed;
     }
-    const std::optional<CommandLine> command = parse_command_line(argc, argv);
-    if (!command) {
-        std::fputs(kUsageText, stderr);
+    if (command.mode == Mode::version) {
+        std::printf("rezed-inspect %s\n", kVersionText);
+        return kExitPassed;
+    }
+    if (!command.refusal.empty()) {
+        std::fprintf(stderr, "rezed-inspect: %s\n%s", command.refusal.c_str(), kUsageText);
         return kExitBadCommandLine;
     }
+    // The name as rezed printed it or as the operator typed it, found whatever its case.
+    const std::string image_path = resolve_existing_name(command.image_name);
     // One byte more than an image tells a longer file without reading it all.
     const std::optional<std::vector<std::uint8_t>> bytes =
-        read_file_start(command->image_name, kBinaryImageSize + 1);
+        read_file_start(image_path, kBinaryImageSize + 1);
     if (!bytes) {
-        std::fprintf(stderr, "rezed-inspect: cannot read %s: %s\n", command->image_name.c_str(),
+        std::fprintf(stderr, "rezed-inspect: cannot read %s: %s\n", command.image_name.c_str(),
                      std::strerror(errno));
         return kExitFailed;
     }
     if (bytes->size() != kBinaryImageSize) {
-        std::fputs(
-            render_findings({check_file_size(file_size(command->image_name, *bytes))}).c_str(),
-            stdout);
+        std::fputs(render_findings({check_file_size(file_size(image_path, *bytes))}).c_str(),
+                   stdout);
         return kExitFailed;
     }
-    return run_mode(*command, *inspect(*bytes));
+    return run_mode(command, *inspect(*bytes));
 }
 
 // A report cut short by a full disk or a closed pipe must not pass for a whole one.

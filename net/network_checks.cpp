@@ -100,6 +100,14 @@ class Checker {
                 }
                 continue;
             }
+            if (link.route >= kChannelCount) {
+                // Only a damaged image holds such a row; rezed-inspect tells more.
+                findings_.add(link_place(node, link), FindingKind::error,
+                              "link to " + shown_call(link.call) + " with the route " +
+                                  std::to_string(link.route) +
+                                  ", neither a port nor a row of the table");
+                continue;
+            }
             if (node.channels[link.route].baud == 0) {
                 findings_.add(link_place(node, link), FindingKind::warning,
                               port_row_text(link) + ", where this node defines no channel");

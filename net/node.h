@@ -30,6 +30,7 @@ struct NodeLink {
     std::uint8_t row;
     std::int32_t line; // the LINKS line that last wrote the row; 0 for an image
 
+    // Whether the row is a route via the station of another row (of any row number).
     bool is_via() const { return (route & kRouteViaRow) != 0; }
 };
 

@@ -39,10 +39,20 @@ void write_utf8(std::FILE* stream, char16_t code_point) {
 
 Console stderr_console() {
     buffer_stderr();
-    return Console{stderr, isatty(STDERR_FILENO) == 1};
+    return Console{stderr, isatty(STDERR_FILENO) == 1, true};
 }
 
 void console_printf(Console& c, const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(c.stream, format, arguments);
+    va_end(arguments);
+}
+
+void console_progress(Console& c, const char* format, ...) {
+    if (!c.shows_progress) {
+        return;
+    }
     va_list arguments;
     va_start(arguments, format);
     std::vfprintf(c.stream, format, arguments);

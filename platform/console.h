@@ -9,6 +9,8 @@ namespace rezed {
 struct Console {
     std::FILE* stream;
     bool is_terminal;
+    // False in a quiet run: progress texts are left out, everything else is printed.
+    bool shows_progress = true;
 };
 
 // Standard error with a large full buffer, so that a million diagnostics cost few writes.
@@ -16,6 +18,9 @@ Console stderr_console();
 
 // Writes printf-formatted text.
 void console_printf(Console& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// console_printf for a progress text ("Writing ...", " OK!"): nothing when progress is not shown.
+void console_progress(Console& c, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Writes text holding code page 437 bytes: on a terminal each byte from 0x80 up as the same
 // character in UTF-8, otherwise the bytes as given.

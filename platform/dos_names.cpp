@@ -32,14 +32,23 @@ bool is_passed_through(std::string_view component) {
     return component.empty() || component == "." || component == "..";
 }
 
-// The entry that `component` names in `directory` (empty, or ending in '/'): itself when it exists
-// as written, else the smallest case variant; nullopt when there is none.
-std::optional<std::string> find_entry(const std::string& directory, std::string_view component) {
-    std::string exact = directory;
-    exact.append(component);
+bool entry_exists(const std::string& directory, std::string_view component) {
+    std::string path = directory;
+    path.append(component);
     struct stat info;
-    if (lstat(exact.c_str(), &info) == 0) {
+    return lstat(path.c_str(), &info) == 0;
+}
+
+// The entry that `component` names in `directory` (empty, or ending in '/'): itself when it
+// exists as typed, else its upper-cased form, else the smallest case variant; nullopt when
+// there is none.
+std::optional<std::string> find_entry(const std::string& directory, std::string_view component) {
+    if (entry_exists(directory, component)) {
         return std::string(component);
+    }
+    const std::string upper = upper_cased_ascii(component);
+    if (entry_exists(directory, upper)) {
+        return upper;
     }
     DIR* stream = opendir(directory.empty() ? "." : directory.c_str());
     if (stream == nullptr) {
@@ -56,8 +65,8 @@ std::optional<std::string> find_entry(const std::string& directory, std::string_
     return best;
 }
 
-std::string with_forward_slashes(std::string_view dos_name) {
-    std::string path(dos_name);
+std::string with_forward_slashes(std::string_view typed) {
+    std::string path(typed);
     for (char& c : path) {
         if (c == '\\') {
             c = '/';
@@ -66,26 +75,26 @@ std::string with_forward_slashes(std::string_view dos_name) {
     return path;
 }
 
-// Rebuilds `dos_name` component by component; when `last_may_be_new`, a missing last component
-// is kept as written instead of giving up.
-std::string resolve(std::string_view dos_name, bool last_may_be_new) {
+// Rebuilds `typed` component by component; when `last_may_be_new`, a missing last component
+// is taken upper-cased instead of giving up.
+std::string resolve(std::string_view typed, bool last_may_be_new) {
     std::string path;
     std::size_t start = 0;
     while (true) {
         std::size_t end = start;
-        while (end < dos_name.size() && !is_separator(dos_name[end])) {
+        while (end < typed.size() && !is_separator(typed[end])) {
             ++end;
         }
-        const std::string_view component = dos_name.substr(start, end - start);
-        const bool last = end == dos_name.size();
+        const std::string_view component = typed.substr(start, end - start);
+        const bool last = end == typed.size();
         if (is_passed_through(component)) {
             path.append(component);
         } else if (std::optional<std::string> entry = find_entry(path, component)) {
             path += *entry;
         } else if (last && last_may_be_new) {
-            path.append(component);
+            path += upper_cased_ascii(component);
         } else {
-            return with_forward_slashes(dos_name);
+            return with_forward_slashes(typed);
         }
         if (last) {
             return path;
@@ -97,12 +106,12 @@ std::string resolve(std::string_view dos_name, bool last_may_be_new) {
 
 } // namespace
 
-std::string resolve_existing_name(std::string_view dos_name) {
-    return resolve(dos_name, false);
+std::string resolve_existing_name(std::string_view typed) {
+    return resolve(typed, false);
 }
 
-std::string resolve_name_for_create(std::string_view dos_name) {
-    return resolve(dos_name, true);
+std::string resolve_name_for_create(std::string_view typed) {
+    return resolve(typed, true);
 }
 
 } // namespace rezed

@@ -3,10 +3,9 @@
 #include "platform/file_calls.h"
 
 #include <cerrno>
-#include <unistd.h>
-
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace rezed {

@@ -149,7 +149,8 @@ std::vector<WriteFailure> write_failures() {
                      false,
                      {},
                      true,
-                     kQuestion + "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
+                     // A device is written in place, with no question.
+                     "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
                      Binary::old_or_none,
                      parameter_only,
                      {}});
@@ -316,7 +317,7 @@ enum class Role { program, parameter, binary_directory, list_directory, binary, 
 struct Injection {
     int fail_at = 0; // 0: none fails
     bool fail_next_unlink = false;
-    bool unnamed_files = true;
+    bool unnamed_files = true; // false: the file system refuses unnamed files (EOPNOTSUPP)
     // A file system that cannot sync a directory at all answers EINVAL.
     bool directory_sync_unsupported = false;
     // Filled in by the run.
@@ -518,7 +519,6 @@ SeamRun run_through_seam(const ScratchDir& dir, const Injection& setup) {
             _exit(99);
         }
         injection = setup;
-        allow_unnamed_files(setup.unnamed_files);
         use_file_calls(kFakeCalls);
         // Started through PATH, so the program file is found only through /proc/self/exe.
         char program[] = "rezed";

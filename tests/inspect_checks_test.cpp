@@ -338,24 +338,29 @@ TEST(InspectChecks, CommandLine) {
                               "\trezed-inspect <binary file>\n"
                               "\trezed-inspect --par <binary file>\n"
                               "\trezed-inspect --extract <directory> <binary file>\n";
-    const std::vector<std::string> bad[] = {
-        {},
-        {"--par"},
-        {"--extract", "DIR"},
-        {"--bogus", "X.BIN"},
-        {"A.BIN", "B.BIN"},
-        {"--par", "A.BIN", "B.BIN"},
-        {"--version"},
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{}, "no binary file named"},
+        {{"--par"}, "no binary file named"},
+        {{"--extract", "DIR"}, "no binary file named"},
+        {{"--bogus", "X.BIN"}, "unknown option '--bogus'"},
+        {{"X.BIN", "-x"}, "unknown option '-x'"},
+        {{"X.BIN", "--extract"}, "unknown option '--extract'"},
+        {{"--par", "--extract", "DIR", "X.BIN"}, "--par and --extract exclude each other"},
+        {{"A.BIN", "B.BIN"}, "more than one binary file named"},
+        {{"--par", "A.BIN", "B.BIN"}, "more than one binary file named"},
     };
-    for (const std::vector<std::string>& arguments : bad) {
+    for (const auto& [arguments, refusal] : bad) {
         const ProcessResult result = inspect(arguments);
-        EXPECT_EQ(result.exit_status, 2);
-        EXPECT_EQ(result.stderr_text, usage);
+        EXPECT_EQ(result.exit_status, 2) << refusal;
+        EXPECT_EQ(result.stderr_text, "rezed-inspect: " + refusal + "\n" + usage);
         EXPECT_EQ(result.stdout_text, "");
     }
     const ProcessResult help = inspect({"--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.stdout_text, usage);
+    const ProcessResult version = inspect({"--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.stdout_text, "rezed-inspect 3.3f\n");
 
     const ProcessResult missing = inspect({dir.file("MISSING.BIN")});
     EXPECT_EQ(missing.exit_status, 1);

@@ -4,8 +4,10 @@
 #include "inspect/program_extraction.h"
 #include "platform/file_calls.h"
 #include "platform/output_file.h"
+#include "tests/support/carried_programs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tools/operator_like_program.h"
 #include "payload/payload_checks.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +26,7 @@ constexpr std::size_t kMaster = 0x8000;
 constexpr std::size_t kChecksumSlot = 0x7FFC; // in a master image, two bytes
 constexpr std::size_t kTerminalAt = 0x3B40;
 
-std::string shipped(PayloadId id) {
-    const std::string path = std::string(REZED_SOURCE_DIR) + "/payload/" +
-                             std::string(payload_shape(id).name) + std::string(kPayloadFileSuffix);
+std::string read_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::string bytes;
     if (file != nullptr) {
@@ -38,35 +38,25 @@ std::string shipped(PayloadId id) {
     return bytes;
 }
 
+std::string shipped(PayloadId id) {
+    return read_file(std::string(REZED_SOURCE_DIR) + "/payload/" +
+                     std::string(payload_shape(id).name) + std::string(kPayloadFileSuffix));
+}
+
 std::uint8_t at(const std::string& bytes, std::size_t offset) {
     return static_cast<std::uint8_t>(bytes[offset]);
 }
 
 // A stand-in with its marker overwritten, so that nothing tells it from a real
-// program; a card program gets its record sums made right again.
+// program; a card program gets its record sums made right again. No build carries it: the
+// operator-like programs of a test build have another text there.
 std::string look_real(PayloadId id) {
-    std::string bytes = shipped(id);
-    const std::size_t marker = bytes.find(kStandInMarker);
-    EXPECT_NE(marker, std::string::npos);
-    bytes.replace(
-        marker, kStandInMarker.size(),
-        std::string("A PROGRAM MADE TO LOOK REAL FOR TESTS").substr(0, kStandInMarker.size()));
-    if (payload_shape(id).kind == PayloadKind::card_program) {
-        for (std::size_t record = 0;;) {
-            const std::size_t length = (at(bytes, record) << 8) | at(bytes, record + 1);
-            if (length == 0) {
-                break;
-            }
-            unsigned sum = 0;
-            for (std::size_t i = 0; i < length; ++i) {
-                sum += at(bytes, record + 4 + i);
-            }
-            bytes[record + 4 + length] = static_cast<char>((sum >> 8) & 0xFF);
-            bytes[record + 5 + length] = static_cast<char>(sum & 0xFF);
-            record += length + 6;
-        }
-    }
-    return bytes;
+    const std::string bytes = shipped(id);
+    const std::vector<std::uint8_t> program = operator_like_program(
+        payload_shape(id), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
+        "OTHER PROGRAMS THAN ANY BUILD CARRIES");
+    EXPECT_FALSE(std::equal(program.begin(), program.end(), bytes.begin(), bytes.end()));
+    return std::string(program.begin(), program.end());
 }
 
 std::string complemented(const std::string& bytes) {
@@ -235,13 +225,39 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
                                 "wrote part/TerminalCardProgram.bin (15876 bytes)\n"
                                 "Build with -DREZED_PAYLOAD_DIR=part to carry these programs\n");
 
-    // NODE.BIN as compiled: the stand-ins this build carries.
-    const ProcessResult refused = run_process({REZED_INSPECT_EXE, "--extract", "none", "NODE.BIN"},
-                                              {.working_dir = dir.path()});
-    EXPECT_EQ(refused.exit_status, 1);
-    EXPECT_EQ(refused.stdout_text, "No programs extracted from NODE.BIN:\n"
-                                   "    the image holds only stand-in programs\n");
-    EXPECT_FALSE(dir.read_file("none/NormalImage.bin").has_value());
+    // NODE.BIN as compiled: the programs this build carries, stand-ins left out.
+    const ProcessResult compiled = run_process(
+        {REZED_INSPECT_EXE, "--extract", "carried", "NODE.BIN"}, {.working_dir = dir.path()});
+    std::string skipped;
+    std::string wrote;
+    for (const PayloadId id :
+         {PayloadId::ax25_card_program, PayloadId::terminal_card_program, PayloadId::normal_image}) {
+        const PayloadShape& shape = payload_shape(id);
+        const std::string name(shape.name);
+        if (test::carried_as_stand_in(name)) {
+            skipped += name + " is a stand-in program: not extracted\n";
+            continue;
+        }
+        wrote += "wrote carried/" + name + ".bin (" + std::to_string(shape.size) + " bytes)\n";
+        // The operator's program comes back as the build took it (a master but its checksum).
+        const std::string extracted = file_in(dir, "carried/" + name + ".bin");
+        const std::string original =
+            read_file(std::string(REZED_TEST_PAYLOAD_DIR) + "/" + name + ".bin");
+        EXPECT_TRUE(shape.kind == PayloadKind::master_image
+                        ? outside_checksum_slot(extracted) == outside_checksum_slot(original)
+                        : extracted == original)
+            << name;
+    }
+    if (wrote.empty()) {
+        EXPECT_EQ(compiled.exit_status, 1);
+        EXPECT_EQ(compiled.stdout_text, "No programs extracted from NODE.BIN:\n"
+                                        "    the image holds only stand-in programs\n");
+        EXPECT_FALSE(dir.read_file("carried/NormalImage.bin").has_value());
+    } else {
+        EXPECT_EQ(compiled.exit_status, 0);
+        EXPECT_EQ(compiled.stdout_text,
+                  skipped + wrote + "Build with -DREZED_PAYLOAD_DIR=carried to carry these programs\n");
+    }
 }
 
 TEST(InspectExtract, WritesNothingFromADamagedImageOrOverAnExistingFile) {

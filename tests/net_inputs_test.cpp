@@ -3,12 +3,12 @@
 // unreadable files, thousands of files; its command line, the graph it
 // writes for dot and the map it draws.
 #include "tests/support/net_run.h"
+#include "tests/support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace rezed {
 namespace {
@@ -44,6 +44,23 @@ TEST(NetImages, AnImageIsANodeWhoseFindingsNameItsRows) {
               "A.BIN: row 1: note: link to QX9ZZZ on port 2 names no node of the files given\n"
               "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n");
     EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST(NetImages, ADamagedLinkTableIsReportedNotFollowed) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    compile_image(dir, "A.PAR", "A.BIN");
+    std::string image = *dir.read_file("A.BIN");
+    // The route byte of row 1: the master at 0x8000, the link table at block byte 120, nine
+    // bytes a row, the route at byte 7 of the row. 64 is neither a port nor 0x80 + a row.
+    image[0x8000 + 120 + 9 + 7] = 64;
+    ASSERT_TRUE(dir.write_file("A.BIN", image));
+    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
+    EXPECT_EQ(result.stderr_text,
+              "A.BIN: row 1: error: link to QX9ZZZ with the route 64, neither a port nor a row "
+              "of the table\n"
+              "rezed-net: 2 nodes, 1 link; 1 error, 0 warnings, 0 notes\n");
+    EXPECT_EQ(result.exit_status, 1);
 }
 
 TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
@@ -98,20 +115,19 @@ TEST(NetInputs, WhatHoldsNoNodeIsAFindingOfItsOwn) {
     EXPECT_EQ(result.exit_status, 1);
 }
 
+// Root reads any file: the run is an ordinary user's, as an operator runs it.
 TEST(NetInputs, AFileItCannotReadIsReportedAndTheOthersAreChecked) {
+    if (const std::optional<std::string> why = test::unprivileged_runs_unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const test::UnprivilegedProgram program(REZED_NET_EXE);
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("QX1AAA.PAR", kQx1aaa.second));
     ASSERT_TRUE(dir.write_file("QX2BBB.PAR", kQx2bbb.second));
+    test::hand_to_unprivileged_user(dir);
     ASSERT_EQ(chmod(dir.file("QX1AAA.PAR").c_str(), 0), 0);
-    chmod(dir.path().c_str(), 0755);
-    // Root reads any file: the run drops to an ordinary user, as an operator runs it.
-    std::vector<std::string> argv = {REZED_NET_EXE, "QX1AAA.PAR", "QX2BBB.PAR"};
-    if (geteuid() == 0) {
-        ASSERT_EQ(access("/usr/bin/setpriv", X_OK), 0) << "setpriv (util-linux) is needed as root";
-        argv.insert(argv.begin(),
-                    {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
-    }
-    const ProcessResult result = run_process(argv, {.working_dir = dir.path()});
+    const ProcessResult result = run_process({program.path(), "QX1AAA.PAR", "QX2BBB.PAR"},
+                                             {.working_dir = dir.path(), .unprivileged = true});
     EXPECT_EQ(result.stderr_text,
               "QX1AAA.PAR: error: cannot read: Permission denied\n"
               "QX2BBB.PAR:5: note: link to QX1AAA on port 1 names no node of the files given\n"

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
+#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -122,12 +123,15 @@ TEST(OutputFile, NeverReplacingKeepsAFileThatCameMeanwhile) {
 }
 
 // Every signal whose default ends the process, arriving while a named temporary exists: the
-// handler removes it. An unnamed file never has a name to leave behind.
+// handler removes it. An unnamed file never has a name to leave behind, not even when the
+// process is killed.
 TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
-    const int signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
-                           SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+    const std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
+                                      SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+    std::vector<int> with_kill = signals;
+    with_kill.push_back(SIGKILL);
     for (const bool named : {false, true}) {
-        for (const int signal_number : signals) {
+        for (const int signal_number : named ? signals : with_kill) {
             ScratchDir dir;
             ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
             const pid_t child = fork();

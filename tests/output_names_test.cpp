@@ -33,6 +33,8 @@ TEST(OutputNames, BinaryNameIsTheSecondArgumentUnchanged) {
     EXPECT_EQ(binary_output_name("NODE.TXT", "OUT.EPR"), "OUT.EPR");
     EXPECT_EQ(binary_output_name("NODE.TXT", "OUT"), "OUT");
     EXPECT_EQ(binary_output_name("NODE.TXT", "A.B\\OUT.EPR"), "A.B\\OUT.EPR");
+    EXPECT_EQ(binary_output_name("cfg/node.txt", nullptr), "cfg/NODE.BIN"); // found as typed
+    EXPECT_EQ(binary_output_name("node.txt", "out.epr"), "out.epr");
 }
 
 TEST(OutputNames, ListNameFollowsTheBinaryNameWhenOneWasGiven) {
@@ -41,6 +43,8 @@ TEST(OutputNames, ListNameFollowsTheBinaryNameWhenOneWasGiven) {
     EXPECT_EQ(list_file_name("NODE.TXT", "OUT"), "OUT.LST");
     EXPECT_EQ(list_file_name("..\\NODE.TXT", nullptr), "..\\NODE.LST");
     EXPECT_EQ(list_file_name("NODE.TXT", "CFG.D/OUT.EPR"), "CFG.LST");
+    EXPECT_EQ(list_file_name("node.txt", "cfg\\out.epr"), "cfg\\OUT.LST");
+    EXPECT_EQ(list_file_name("cfg.d/node.txt", nullptr), "CFG.LST");
 }
 
 TEST(SameFile, ComparesTheFilesNotTheNames) {

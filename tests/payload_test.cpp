@@ -1,9 +1,10 @@
 // The node programs the build carries: the shipped stand-ins have the layout the compiler
 // relies on, the checks that guard the build find each kind of damage, and the arrays in
-// the program are the files of payload/.
+// the program are the files the build chose.
 
 #include "payload/payload_set.h"
 #include "payload/payload_checks.h"
+#include "tests/support/carried_programs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -20,10 +21,11 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes read_shipped(PayloadId id) {
+// The program file of id in directory.
+Bytes read_program(const std::string& directory, PayloadId id) {
     const PayloadShape& shape = payload_shape(id);
-    const std::string path = std::string(REZED_SOURCE_DIR) + "/payload/" + std::string(shape.name) +
-                             std::string(kPayloadFileSuffix);
+    const std::string path =
+        directory + "/" + std::string(shape.name) + std::string(kPayloadFileSuffix);
     Bytes bytes;
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         int c;
@@ -33,6 +35,10 @@ Bytes read_shipped(PayloadId id) {
         std::fclose(file);
     }
     return bytes;
+}
+
+Bytes read_shipped(PayloadId id) {
+    return read_program(std::string(REZED_SOURCE_DIR) + "/payload", id);
 }
 
 // The carried arrays, in PayloadId order.
@@ -283,17 +289,19 @@ TEST(PayloadChecks, DescriptionsNameThePlace) {
 
 // --- the arrays the program carries ------------------------------------------------------
 
-TEST(EmbeddedPayloads, AreTheShippedFilesWhenTheBuildCarriesStandIns) {
+// Each carried program is the file the build chose: the shipped stand-in, marked and said to be
+// one, or the operator's program from the payload directory, unmarked.
+TEST(EmbeddedPayloads, AreTheFilesTheBuildChose) {
     for (const PayloadShape& shape : kPayloadShapes) {
         SCOPED_TRACE(shape.name);
         const std::span<const std::uint8_t> carried = kCarried[static_cast<std::size_t>(shape.id)];
         ASSERT_EQ(carried.size(), shape.size);
-        EXPECT_EQ(payload_is_stand_in(shape.id), carries_stand_in_marker(carried));
-        if (!payload_is_stand_in(shape.id)) {
-            continue; // built with the operator's program: nothing shipped to compare with
-        }
-        const Bytes shipped = read_shipped(shape.id);
-        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), shipped.begin(), shipped.end()));
+        const bool stand_in = test::carried_as_stand_in(shape.name);
+        EXPECT_EQ(payload_is_stand_in(shape.id), stand_in);
+        EXPECT_EQ(carries_stand_in_marker(carried), stand_in);
+        const Bytes chosen =
+            stand_in ? read_shipped(shape.id) : read_program(REZED_TEST_PAYLOAD_DIR, shape.id);
+        EXPECT_TRUE(std::equal(carried.begin(), carried.end(), chosen.begin(), chosen.end()));
     }
 }
 

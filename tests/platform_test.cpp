@@ -58,7 +58,7 @@ class DosNames : public ::testing::Test {
         ASSERT_TRUE(dir_.make_dir("Cfg"));
         ASSERT_TRUE(dir_.write_file("Cfg/Node.Txt", "END\n"));
         ASSERT_TRUE(dir_.make_dir("multi"));
-        for (const char* name : {"ab", "aB", "AB"}) {
+        for (const char* name : {"ab", "aB", "AB", "cd", "cD"}) {
             ASSERT_TRUE(dir_.write_file("multi/"s + name, name));
         }
         ASSERT_TRUE(dir_.write_file("abcdefghijklmnopqrstuvwxyz", ""));
@@ -82,8 +82,10 @@ TEST_F(DosNames, ExistingNamesAreFoundIgnoringCase) {
         {".\\CFG\\\\NODE.TXT", "./Cfg//Node.Txt"}, // '.', empty component
         {"CFG\\..\\NODE.PAR", "Cfg/../node.par"},  // '..'
         {"CFG\\", "Cfg/"},                         // trailing separator
-        {"MULTI\\Ab", "multi/AB"},                 // smallest in byte order of ab, aB, AB
-        {"MULTI\\ab", "multi/ab"},                 // an exact match wins over the smallest
+        {"MULTI\\Ab", "multi/AB"},                 // no exact match: the upper-cased one
+        {"MULTI\\ab", "multi/ab"},                 // an exact match wins over the upper-cased
+        {"multi\\aB", "multi/aB"},                 // whatever its case
+        {"MULTI\\Cd", "multi/cD"},                 // smallest in byte order of cd, cD
         {"MISSING\\NODE.PAR", "MISSING/NODE.PAR"}, // missing directory: name unchanged
         {"CFG\\MISSING.TXT", "CFG/MISSING.TXT"},   // missing file: directory not resolved either
         {"NODE.PAR\\X", "NODE.PAR/X"},             // a file is no directory
@@ -106,7 +108,9 @@ TEST_F(DosNames, AbsoluteNamesAreResolvedBelowTheRoot) {
 TEST_F(DosNames, CreatedNamesKeepAnExistingCaseVariant) {
     const NameCase cases[] = {
         {"NODE.PAR", "node.par"},                  // the existing file is replaced
-        {"NODE.BIN", "NODE.BIN"},                  // new: as written
+        {"NODE.BIN", "NODE.BIN"},                  // new: upper-cased
+        {"node.bin", "NODE.BIN"},
+        {"cfg\\node.lst", "Cfg/NODE.LST"},
         {"CFG\\NODE.TXT", "Cfg/Node.Txt"},         // existing, in a resolved directory
         {"CFG\\NODE.LST", "Cfg/NODE.LST"},         // new, in a resolved directory
         {"MULTI\\Ab", "multi/AB"},                 // several variants: the smallest
@@ -475,7 +479,7 @@ class StdinReplaced {
     int saved_;
 };
 
-TEST(Keyboard, ReadsOneByteFromAPipeAfterFlushing) {
+TEST(Keyboard, ReadsOneByteFromAPipeAfterShowingTheQuestion) {
     struct Case {
         std::string input;
         std::vector<int> keys;
@@ -483,7 +487,8 @@ TEST(Keyboard, ReadsOneByteFromAPipeAfterFlushing) {
     const Case cases[] = {
         {"yes", {'y', 'e', 's', -1}},
         {"", {-1}},
-        {"\xFF", {0xFF, -1}}, // a byte 0xFF is not the end of input
+        {"\xFF", {0xFF, -1}},       // a byte 0xFF is not the end of input
+        {"\x1B[A", {0x1B, '[', 'A'}}, // from a pipe every byte is a key
     };
     for (const Case& c : cases) {
         int fds[2];
@@ -495,12 +500,12 @@ TEST(Keyboard, ReadsOneByteFromAPipeAfterFlushing) {
         close(fds[0]);
 
         CapturedConsole captured(false);
-        console_printf(captured.console, "delete original <Y/N>? ");
-        ASSERT_EQ(captured.flushed(), ""); // still buffered
+        std::string shown;
         for (const int key : c.keys) {
-            EXPECT_EQ(read_key_with_echo(captured.console), key) << c.input;
+            EXPECT_EQ(ask_one_key(captured.console, "<Y/N>? "), key) << c.input;
+            shown += "<Y/N>? ";
+            EXPECT_EQ(captured.flushed(), shown); // flushed before the key is read
         }
-        EXPECT_EQ(captured.flushed(), "delete original <Y/N>? ");
     }
 }
 
@@ -538,6 +543,22 @@ class PseudoTerminal : public ::testing::Test {
         return false;
     }
 
+    // Bytes waiting to be read from the terminal, taken without waiting for a line.
+    std::string unread_input() const {
+        termios raw = initial_;
+        raw.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+        raw.c_cc[VMIN] = 0;
+        raw.c_cc[VTIME] = 0;
+        tcsetattr(slave_, TCSANOW, &raw);
+        std::string bytes;
+        char chunk[64];
+        for (ssize_t count; (count = read(slave_, chunk, sizeof chunk)) > 0;) {
+            bytes.append(chunk, static_cast<std::size_t>(count));
+        }
+        tcsetattr(slave_, TCSANOW, &initial_);
+        return bytes;
+    }
+
     void expect_initial_settings() const {
         termios now;
         ASSERT_EQ(tcgetattr(slave_, &now), 0);
@@ -560,7 +581,7 @@ TEST_F(PseudoTerminal, KeyIsReadWithoutEnterEchoedAndSettingsRestored) {
     {
         StdinReplaced replaced(slave_);
         CapturedConsole captured(false);
-        key = read_key_with_echo(captured.console);
+        key = ask_one_key(captured.console, "");
     }
     operator_types.join();
     EXPECT_EQ(key, 'y');
@@ -573,13 +594,60 @@ TEST_F(PseudoTerminal, KeyIsReadWithoutEnterEchoedAndSettingsRestored) {
     EXPECT_EQ(shown, 'y');
 }
 
+// One key arrives in pieces, with typeahead before and after it: the key is its first byte and
+// nothing of it, nor of the typeahead, is left for the shell.
+TEST_F(PseudoTerminal, TakesTheWholeKeyAndDiscardsTypeahead) {
+    struct Case {
+        const char* what;
+        std::string typed_ahead;         // before the question
+        std::vector<std::string> pieces; // written 30 ms apart once the key is awaited
+        int key;
+    };
+    const Case cases[] = {
+        {"an arrow key", "", {"\x1B[A"}, 0x1B},
+        {"an arrow key in pieces", "", {"\x1B", "[", "1;5A"}, 0x1B},
+        {"a function key", "", {"\x1BOP"}, 0x1B},
+        {"Alt and a letter", "", {"\x1By"}, 0x1B},
+        {"a lone ESC", "", {"\x1B"}, 0x1B},
+        {"a two-byte UTF-8 character", "", {"\xC3\xBF"}, 0xC3},
+        {"a three-byte one in pieces", "", {"\xE2\x82", "\xAC"}, 0xE2},
+        {"typeahead before the question", "n", {"y"}, 'y'},
+        {"typeahead after the key", "", {"yyes\x1B[B"}, 'y'},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(write(master_, c.typed_ahead.data(), c.typed_ahead.size()),
+                  static_cast<ssize_t>(c.typed_ahead.size()));
+        std::thread operator_types([&] {
+            if (!wait_for_one_key_mode()) {
+                return;
+            }
+            for (const std::string& piece : c.pieces) {
+                EXPECT_EQ(write(master_, piece.data(), piece.size()),
+                          static_cast<ssize_t>(piece.size()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            }
+        });
+        int key;
+        {
+            StdinReplaced replaced(slave_);
+            CapturedConsole captured(false);
+            key = ask_one_key(captured.console, "");
+        }
+        operator_types.join();
+        EXPECT_EQ(key, c.key) << c.what;
+        EXPECT_EQ(unread_input(), "") << c.what;
+        expect_initial_settings();
+        tcflush(master_, TCIFLUSH); // the echo
+    }
+}
+
 TEST_F(PseudoTerminal, SettingsAreRestoredWhenASignalEndsTheWait) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         dup2(slave_, STDIN_FILENO);
         Console console{stderr, false};
-        _exit(read_key_with_echo(console) == -1 ? 2 : 3);
+        _exit(ask_one_key(console, "") == -1 ? 2 : 3);
     }
     const bool waiting = wait_for_one_key_mode();
     kill(child, waiting ? SIGINT : SIGKILL);

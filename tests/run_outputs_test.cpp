@@ -3,6 +3,7 @@
 // names, the overwrite question and the links an output name may meet. The
 // ways writing can fail are the fault-injection tests'.
 #include "payload/payload_set.h"
+#include "tests/support/carried_programs.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/expected_block.h"
 #include "tests/support/rezed_runs.h"
@@ -462,14 +463,20 @@ TEST(RunOutputs, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(help.stderr_text, "");
     const std::string usage = "Usage:\n\tREZED <parameter file> [<binary output file>]\n";
     EXPECT_EQ(help.stdout_text.substr(0, usage.size()), usage);
-    EXPECT_NE(help.stdout_text.find("--version"), std::string::npos);
+    for (const char* option : {"-y, --yes", "-q, --quiet", "--diagnostics=gnu",
+                               "--diagnostics=classic", "\t--  ", "--help", "--version"}) {
+        EXPECT_NE(help.stdout_text.find(option), std::string::npos) << option;
+    }
     const ProcessResult version = run_in(dir, {"--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.stderr_text, "");
-    // The tests' build carries the shipped stand-ins, and --version says so.
-    EXPECT_EQ(version.stdout_text, "REZED 3.3f\n"
-                                   "Stand-in node programs, images for testing only: SoloImage, "
-                                   "NormalImage, Ax25CardProgram, TerminalCardProgram\n");
+    // --version names the stand-ins the build carries, and only when it carries any.
+    const std::string stand_ins = test::stand_in_names();
+    EXPECT_EQ(version.stdout_text,
+              "REZED 3.3f\n" +
+                  (stand_ins.empty() ? std::string()
+                                     : "Stand-in node programs, images for testing only: " +
+                                           stand_ins + "\n"));
     EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 

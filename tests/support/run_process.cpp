@@ -169,7 +169,11 @@ ProcessResult run_process(const std::vector<std::string>& argv, const RunOptions
     Pipe in = make_pipe();
     Pipe out = make_pipe();
     Pipe err = make_pipe();
-    const pid_t child = (in.read_end >= 0 && out.read_end >= 0 && err.read_end >= 0) ? fork() : -1;
+    const bool pipes_made = in.read_end >= 0 && out.read_end >= 0 && err.read_end >= 0;
+    if (options.stderr_closed) {
+        close_fd(err.read_end); // before the child starts: no write of it can get through
+    }
+    const pid_t child = pipes_made ? fork() : -1;
     if (child == 0) {
         exec_child(argv_pointers.data(), env_pointers.data(), options,
                    {in.read_end, out.write_end, err.write_end});
@@ -177,9 +181,6 @@ ProcessResult run_process(const std::vector<std::string>& argv, const RunOptions
     close_fd(in.read_end);
     close_fd(out.write_end);
     close_fd(err.write_end);
-    if (options.stderr_closed) {
-        close_fd(err.read_end);
-    }
     if (child < 0) {
         close_fd(in.write_end);
         close_fd(out.read_end);
