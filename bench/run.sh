@@ -52,7 +52,8 @@ compare() {
     done
 }
 
-# Every run starts without outputs, so that no run asks before replacing one.
+# Every run after the first replaces the outputs of the one before: rezed with -y, without the
+# question; the reference writer, cp and dtc as they always do.
 example_runs() {
     local dir=$1 tag=$2
     cp "$root/examples/QX1ABC.PAR" "$dir/QX1ABC.PAR"
@@ -61,13 +62,10 @@ example_runs() {
         >"$dir/small.dts"
     local dtc_args=()
     if command -v dtc >/dev/null 2>&1; then
-        dtc_args=(--prepare 'rm -f small.dtb' 'dtc -q -I dts -O dtb -o small.dtb small.dts')
+        dtc_args=('dtc -q -I dts -O dtb -o small.dtb small.dts')
     fi
     compare "example_$tag" "$dir" 100 \
-        --prepare 'rm -f QX1ABC.BIN QX1ABC.LST' "$rezed QX1ABC.PAR" \
-        --prepare 'rm -f REF.BIN REF.LST' "$reference" \
-        --prepare 'rm -f OUT64K' 'cp IN64K OUT64K' \
-        "${dtc_args[@]}"
+        "$rezed -y QX1ABC.PAR" "$reference" 'cp IN64K OUT64K' "${dtc_args[@]}"
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rezed-bench-XXXXXX")
@@ -87,17 +85,13 @@ for lines in 1000000 10000000; do
     (cd "$work" && /usr/bin/time -f %M -o "$results/memory_$lines.txt" "$rezed" "MIX$lines.PAR" 2>/dev/null \
         && rm -f "MIX$lines.BIN" "MIX$lines.LST")
     runs=$((lines >= 10000000 ? 5 : 15))
-    compare "mix_$lines" "$work" "$runs" \
-        --prepare "rm -f MIX$lines.BIN MIX$lines.LST" "$rezed MIX$lines.PAR" \
-        --prepare true "awk 'END { print NR }' MIX$lines.PAR"
+    compare "mix_$lines" "$work" "$runs" "$rezed -y MIX$lines.PAR" "awk 'END { print NR }' MIX$lines.PAR"
 done
 
 # One diagnostic on every line, against the clean mix of as many lines; standard error goes to
 # /dev/null, as hyperfine sends it.
 "$build/bench/make_parameter_file" errors 1000000 "$work/ERR1000000.PAR"
-compare errors_1000000 "$work" 15 \
-    --prepare true "$rezed ERR1000000.PAR" \
-    --prepare "rm -f MIX1000000.BIN MIX1000000.LST" "$rezed MIX1000000.PAR"
+compare errors_1000000 "$work" 15 "$rezed ERR1000000.PAR" "$rezed -y MIX1000000.PAR"
 
 echo "== rezed-net on a grid network of 10^4 nodes"
 cmake --build "$build" --target make_network -- >/dev/null

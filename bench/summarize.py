@@ -65,7 +65,7 @@ print(f"Date: {datetime.date.today().isoformat()}; cores (nproc): {os.cpu_count(
       f"rezed: {os.path.getsize(rezed)} bytes; {invocations} invocations per comparison")
 
 print()
-print("1. Whole run of the example (compile, binary file, list file, each synced):")
+print("1. Whole run of the example (compile, binary file, list file, each synced; -y replaces the outputs of the run before):")
 for tag in ("disk", "tmpfs"):
     runs = invocations_of(f"example_{tag}")
     if not runs:
