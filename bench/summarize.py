@@ -119,19 +119,6 @@ crc = in_process["BM_ProgramCrc"]
 print(f"  BM_ProgramCheck: {check['real_time']:.0f} {check['time_unit']} (open, map, compute); "
       f"BM_ProgramCrc alone: {crc['bytes_per_second'] / 1e9:.2f} GB/s")
 
-network = runs("network.json")
-if network:
-    with open(os.path.join(results, "network_rss_kib")) as f:
-        rss = int(f.read().split()[-1])
-    with open(os.path.join(results, "network_one_rss_kib")) as f:
-        one = int(f.read().split()[-1])
-    (mean, sd), = network
-    print()
-    print("rezed-net on a grid of 10^4 nodes (100 x 100, each linked to its neighbours):")
-    print(f"  {ms(mean)} ± {ms(sd)} (target under 500 ms: {verdict(mean, 0.5)}); "
-          f"peak memory {rss:,} KiB, {rss / 1e4:.2f} KiB a node, {(rss - one) / 1e4:.2f} KiB a node "
-          f"above a run on one node (target under 2 KiB: {verdict(rss / 1e4, 2)})")
-
 network_path = os.path.join(results, "network.json")
 if os.path.exists(network_path):
     with open(network_path) as f:
