@@ -81,9 +81,11 @@ for lines in 1000000 10000000; do
     "$build/bench/make_parameter_file" mixed "$lines" "$work/MIX$lines.PAR"
     # The mix must compile clean and write both files.
     (cd "$work" && "$rezed" "MIX$lines.PAR" 2>/dev/null && rm -f "MIX$lines.BIN" "MIX$lines.LST")
-    # Peak memory (kilobytes) of a whole run, outputs written.
-    (cd "$work" && /usr/bin/time -f %M -o "$results/memory_$lines.txt" "$rezed" "MIX$lines.PAR" 2>/dev/null \
-        && rm -f "MIX$lines.BIN" "MIX$lines.LST")
+    # Peak memory (kilobytes) of five whole runs, outputs written.
+    for i in 1 2 3 4 5; do
+        (cd "$work" && /usr/bin/time -f %M -a -o "$results/memory_$lines.txt" "$rezed" -y \
+            "MIX$lines.PAR" 2>/dev/null)
+    done
     runs=$((lines >= 10000000 ? 5 : 15))
     compare "mix_$lines" "$work" "$runs" "$rezed -y MIX$lines.PAR" "awk 'END { print NR }' MIX$lines.PAR"
 done

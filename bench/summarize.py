@@ -92,13 +92,15 @@ small, large = median_time("mix_1000000"), median_time("mix_10000000")
 growth = large / small
 print(f"  growth, 10 times the lines: {growth:.2f} times the time; target at most 10.5: "
       f"{'met' if growth <= 10.5 else 'MISSED'}")
+# The peak of one run varies by about 200 KiB from run to run: the median of five, and memory
+# counts as constant when ten times the lines need less than 256 KiB more.
 memory = {}
 for lines in (1000000, 10000000):
     with open(os.path.join(results, f"memory_{lines}.txt")) as f:
-        memory[lines] = int(f.read().split()[-1])
-constant = abs(memory[10000000] - memory[1000000]) <= 0.1 * memory[1000000]
-print(f"  peak memory: {memory[1000000]} KiB (10^6 lines), {memory[10000000]} KiB (10^7 lines); "
-      f"target constant and under 4 MiB: "
+        memory[lines] = statistics.median(int(word) for word in f.read().split())
+constant = memory[10000000] - memory[1000000] < 256
+print(f"  peak memory, median of 5 runs: {memory[1000000]:.0f} KiB (10^6 lines), "
+      f"{memory[10000000]:.0f} KiB (10^7 lines); target constant and under 4 MiB: "
       f"{'met' if constant and max(memory.values()) < 4096 else 'MISSED'}")
 
 print()
