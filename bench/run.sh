@@ -86,9 +86,11 @@ for lines in 1000000 10000000; do
         (cd "$work" && /usr/bin/time -f %M -a -o "$results/memory_$lines.txt" "$rezed" -y \
             "MIX$lines.PAR" 2>/dev/null)
     done
-    runs=$((lines >= 10000000 ? 5 : 15))
-    compare "mix_$lines" "$work" "$runs" "$rezed -y MIX$lines.PAR" "awk 'END { print NR }' MIX$lines.PAR"
 done
+# Both sizes in one hyperfine run, so that the growth is a ratio within one invocation too.
+compare mixes "$work" 5 \
+    "$rezed -y MIX1000000.PAR" "awk 'END { print NR }' MIX1000000.PAR" \
+    "$rezed -y MIX10000000.PAR" "awk 'END { print NR }' MIX10000000.PAR"
 
 # One diagnostic on every line, against the clean mix of as many lines; standard error goes to
 # /dev/null, as hyperfine sends it.

@@ -83,15 +83,12 @@ for tag in ("disk", "tmpfs"):
 
 print()
 print("2. Realistic mixes against awk counting their lines:")
-for lines in (1000000, 10000000):
-    tag = f"mix_{lines}"
-    print(f"  {lines:,} lines: rezed {ms(median_time(tag, 0))}, awk {ms(median_time(tag, 1))}, "
-          f"{lines / median_time(tag, 0) / 1e6:.1f} M lines/s")
-    show(f"{lines:,} lines, rezed / awk", ratio(tag), 1.0, aim=0.5)
-small, large = median_time("mix_1000000"), median_time("mix_10000000")
-growth = large / small
-print(f"  growth, 10 times the lines: {growth:.2f} times the time; target at most 10.5: "
-      f"{'met' if growth <= 10.5 else 'MISSED'}")
+for lines, rezed_at in ((1000000, 0), (10000000, 2)):
+    print(f"  {lines:,} lines: rezed {ms(median_time('mixes', rezed_at))}, "
+          f"awk {ms(median_time('mixes', rezed_at + 1))}, "
+          f"{lines / median_time('mixes', rezed_at) / 1e6:.1f} M lines/s")
+    show(f"{lines:,} lines, rezed / awk", ratio("mixes", rezed_at, rezed_at + 1), 1.0, aim=0.5)
+show("growth: 10^7 lines / 10^6 lines", ratio("mixes", 2, 0), 10.5)
 # The peak of one run varies by about 200 KiB from run to run: the median of five, and memory
 # counts as constant when ten times the lines need less than 256 KiB more.
 memory = {}
