@@ -1,5 +1,6 @@
 #include "compiler/reporters.h"
 
+#include <array>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -21,19 +22,41 @@ constexpr char kHead[] = "\nLine ";
 constexpr std::size_t kHeadLength = sizeof kHead - 1;
 constexpr std::size_t kMaxDigits = 20; // 2^64 - 1
 
+// "00" to "99": two digits a division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t n = 0; n < 100; ++n) {
+        pairs[2 * n] = static_cast<char>('0' + n / 10);
+        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// Writes the decimal digits of number so that they end at the end of digits; gives the first.
+const char* decimal_digits(std::uint64_t number, char (&digits)[kMaxDigits]) {
+    char* first = digits + kMaxDigits;
+    while (number >= 100) {
+        first -= 2;
+        std::memcpy(first, &kDigitPairs[2 * (number % 100)], 2);
+        number /= 100;
+    }
+    if (number >= 10) {
+        first -= 2;
+        std::memcpy(first, &kDigitPairs[2 * number], 2);
+    } else {
+        *--first = static_cast<char>('0' + number);
+    }
+    return first;
+}
+
 // "\nLine %3d: " and the message, put together by hand and handed to the stream in one write: a
 // file can report a diagnostic on every one of millions of lines, and the parsing of a printf
 // format and three stream calls were most of the time of such a run.
 void report(CompileState& state, std::string_view kind, const char* message) {
     char text[128];
     char digits[kMaxDigits];
-    char* first_digit = digits + kMaxDigits;
     // The line number counts from 1 and never goes below it.
-    auto number = static_cast<std::uint64_t>(state.line_number);
-    do {
-        *--first_digit = static_cast<char>('0' + number % 10);
-        number /= 10;
-    } while (number != 0);
+    const char* first_digit = decimal_digits(static_cast<std::uint64_t>(state.line_number), digits);
     const auto digit_count = static_cast<std::size_t>(digits + kMaxDigits - first_digit);
 
     char* out = text;

@@ -204,6 +204,10 @@ TEST(Diagnostics, LineNumbersAndCountsPastThirtyTwoBits) {
     line_warning(state, "link table full");
     state.line_number = 7;
     range_error(state);
+    state.line_number = 42;
+    line_error(state, "can't link");
+    state.line_number = 100;
+    line_error(state, "can't link");
     state.line_number = 12345;
     line_error(state, "can't link");
     const std::string long_message(300, 'm'); // longer than any the compiler has
@@ -212,10 +216,12 @@ TEST(Diagnostics, LineNumbersAndCountsPastThirtyTwoBits) {
     EXPECT_EQ(fixture.diagnostics(), "\nLine 4294967303: syntax error"
                                      "\nLine 4294967303: warning: link table full"
                                      "\nLine   7: parameter out of range"
+                                     "\nLine  42: can't link"
+                                     "\nLine 100: can't link"
                                      "\nLine 12345: can't link"
                                      "\nLine   1: warning: " +
                                          long_message);
-    EXPECT_EQ(state.error_count, 3);
+    EXPECT_EQ(state.error_count, 5);
     EXPECT_EQ(state.warning_count, 2);
 
     struct SummaryCase {
