@@ -611,6 +611,7 @@ TEST_F(PseudoTerminal, TakesTheWholeKeyAndDiscardsTypeahead) {
         {"a lone ESC", "", {"\x1B"}, 0x1B},
         {"a two-byte UTF-8 character", "", {"\xC3\xBF"}, 0xC3},
         {"a three-byte one in pieces", "", {"\xE2\x82", "\xAC"}, 0xE2},
+        {"a four-byte one, its last byte late", "", {"\xF0\x9F\x98", "\x80"}, 0xF0},
         {"typeahead before the question", "n", {"y"}, 'y'},
         {"typeahead after the key", "", {"yyes\x1B[B"}, 'y'},
     };
