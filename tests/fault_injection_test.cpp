@@ -703,7 +703,11 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
                 } else {
                     EXPECT_FALSE(dir.read_file("NODE.BIN")) << context;
                 }
-                if (!run.injection.list_placed) {
+                if (run.injection.list_placed) {
+                    EXPECT_TRUE(dir.read_file("NODE.LST").value_or("").ends_with(
+                        "Binary Outputs:  0000 0000 0000 0000\r\n"))
+                        << context; // complete
+                } else {
                     EXPECT_EQ(dir.read_file("NODE.LST"),
                               outputs_exist ? std::optional<std::string>(kOldList) : std::nullopt)
                         << context;
