@@ -32,8 +32,8 @@ std::FILE* null_console() {
 }
 
 struct Counts {
-    std::int32_t errors;
-    std::int32_t warnings;
+    std::int64_t errors;
+    std::int64_t warnings;
 };
 
 Counts compile_once(MasterImages& images, const std::string& text) {
@@ -48,7 +48,7 @@ bool file_is_as_named(const Counts& counts, FileMaker make, std::size_t lines) {
     if (make == &mixed_parameter_file) {
         return counts.errors == 0 && counts.warnings == 0;
     }
-    return counts.errors >= static_cast<std::int32_t>(lines);
+    return counts.errors >= static_cast<std::int64_t>(lines);
 }
 
 void BM_Compile(benchmark::State& state, FileMaker make) {

@@ -1,71 +1,99 @@
 #!/bin/bash
-# The benchmarks that bench/README.md records: builds rezed and the benchmarks in a tree of their
-# own (the build type of the shipped preset), generates the parameter files, measures compiling in
-# process with Google Benchmark and whole runs with hyperfine, and prints the figures against the
-# targets.
+# The benchmarks that bench/README.md records: builds rezed and the benchmarks in a release tree
+# of their own (the build type of the shipped presets), generates the parameter files, measures
+# compiling in process with Google Benchmark and whole runs with hyperfine, and prints each target
+# as a ratio beside its reference, measured side by side in the same hyperfine run.
 #
 #   bench/run.sh [build directory]        default: build-bench
 #
-# Needs Google Benchmark and hyperfine; on Debian: apt-get install libbenchmark-dev hyperfine.
-# The whole runs happen in $TMPDIR (or /tmp), so that they write to a real disk with its flushes,
-# and once more in /dev/shm, where the flushes cost nothing, when it is there.
+# The machine is shared and noisy: each comparison is made in several hyperfine invocations
+# (REZED_BENCH_INVOCATIONS, default 5); the summary gives the median of their ratios and the
+# spread (lowest to highest).
+#
+# Needs hyperfine, Google Benchmark, GNU time and a C compiler; dtc where it is installed; on
+# Debian: apt-get install hyperfine libbenchmark-dev time device-tree-compiler.
+# The whole runs of the example happen in $TMPDIR (or /tmp), so that they write to a real disk
+# with its syncs, and once more in /dev/shm, where a sync costs nothing, when it is there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 build=$(mkdir -p "${1:-$root/build-bench}" && cd "${1:-$root/build-bench}" && pwd)
+invocations=${REZED_BENCH_INVOCATIONS:-5}
 
-if ! command -v hyperfine >/dev/null 2>&1; then
-    echo "bench/run.sh: hyperfine is missing; install it (Debian: apt-get install hyperfine)" >&2
-    exit 2
-fi
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$build" --target rezed rezed-net make_parameter_file -- >/dev/null
+for tool in hyperfine /usr/bin/time; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "bench/run.sh: $tool is missing (Debian: apt-get install hyperfine time)" >&2
+        exit 2
+    fi
+done
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$build" --target rezed rezed-net make_parameter_file reference_writer -- >/dev/null
 if ! cmake --build "$build" --target rezed_bench -- >/dev/null 2>&1; then
     echo "bench/run.sh: Google Benchmark is missing; install it (Debian: apt-get install libbenchmark-dev)" >&2
     exit 2
 fi
 rezed=$build/driver/rezed
+reference=$build/bench/reference_writer
 results=$build/bench-results
 rm -rf "$results" && mkdir -p "$results"
 
 echo "== in process (Google Benchmark)"
 "$build/bench/rezed_bench" --benchmark_out="$results/in_process.json" --benchmark_out_format=json
 
-# The example run against cp of a 64 KiB file, side by side, in directory $1 (tag $2); the same
-# copy flushed to disk once (dd conv=fsync) shows what a flush costs there.
+# compare TAG DIR RUNS hyperfine-arguments...: the same hyperfine run, `invocations` times, in
+# DIR; the first command is the one measured, the others its references.
+compare() {
+    local tag=$1 dir=$2 runs=$3
+    shift 3
+    echo "== $tag ($invocations x $runs runs in $dir)"
+    for i in $(seq 1 "$invocations"); do
+        (cd "$dir" && hyperfine -N -i --style none --warmup 3 --runs "$runs" \
+            --export-json "$results/$tag.$i.json" "$@" >/dev/null)
+    done
+}
+
+# Every run after the first replaces the outputs of the one before: rezed with -y, without the
+# question; the reference writer, cp and dtc as they always do.
 example_runs() {
     local dir=$1 tag=$2
     cp "$root/examples/QX1ABC.PAR" "$dir/QX1ABC.PAR"
     head -c 65536 /dev/urandom >"$dir/IN64K"
-    (cd "$dir" && hyperfine -N --warmup 20 --runs 200 --export-json "$results/example_$tag.json" \
-        --prepare 'rm -f QX1ABC.BIN QX1ABC.LST' "$rezed QX1ABC.PAR" \
-        --prepare 'rm -f OUT64K' 'cp IN64K OUT64K' \
-        --prepare 'rm -f OUT64K' 'dd if=IN64K of=OUT64K conv=fsync status=none')
+    printf '/dts-v1/;\n/ {\n\tmodel = "bench";\n\tnode@0 { reg = <0>; value = <1 2 3>; };\n};\n' \
+        >"$dir/small.dts"
+    local dtc_args=()
+    if command -v dtc >/dev/null 2>&1; then
+        dtc_args=('dtc -q -I dts -O dtb -o small.dtb small.dts')
+    fi
+    compare "example_$tag" "$dir" 100 \
+        "$rezed -y QX1ABC.PAR" "$reference" 'cp IN64K OUT64K' "${dtc_args[@]}"
 }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/rezed-bench-XXXXXX")
 shm=""
 trap 'rm -rf "$work" ${shm:+"$shm"}' EXIT
-echo "== whole run of the example on $(df -T "$work" | awk 'NR == 2 { print $2 }') ($work)"
+echo "(the example on $(df -T "$work" | awk 'NR == 2 { print $2 }'))"
 example_runs "$work" disk
 if [ -d /dev/shm ] && shm=$(mktemp -d /dev/shm/rezed-bench-XXXXXX); then
-    echo "== whole run of the example on tmpfs ($shm)"
     example_runs "$shm" tmpfs
 fi
 
-echo "== whole runs on generated files"
-for lines in 100000 1000000; do
+for lines in 1000000 10000000; do
     "$build/bench/make_parameter_file" mixed "$lines" "$work/MIX$lines.PAR"
-    "$build/bench/make_parameter_file" errors "$lines" "$work/ERR$lines.PAR"
-    # The mix must compile and write both files; hyperfine below ignores the exit status,
-    # which the file of errors makes 1.
+    # The mix must compile clean and write both files.
     (cd "$work" && "$rezed" "MIX$lines.PAR" 2>/dev/null && rm -f "MIX$lines.BIN" "MIX$lines.LST")
-    (cd "$work" && hyperfine -N -i --warmup 2 --runs 10 --export-json "$results/lines_$lines.json" \
-        --prepare "rm -f MIX$lines.BIN MIX$lines.LST" "$rezed MIX$lines.PAR" \
-        --prepare true "$rezed ERR$lines.PAR" \
-        --prepare true "wc -l MIX$lines.PAR" \
-        --prepare true "awk 'END { print NR }' MIX$lines.PAR")
+    # Peak memory (kilobytes) of five whole runs, outputs written.
+    for i in 1 2 3 4 5; do
+        (cd "$work" && /usr/bin/time -f %M -a -o "$results/memory_$lines.txt" "$rezed" -y \
+            "MIX$lines.PAR" 2>/dev/null)
+    done
+    runs=$((lines >= 10000000 ? 5 : 15))
+    compare "mix_$lines" "$work" "$runs" "$rezed -y MIX$lines.PAR" "awk 'END { print NR }' MIX$lines.PAR"
 done
+
+# One diagnostic on every line, against the clean mix of as many lines; standard error goes to
+# /dev/null, as hyperfine sends it.
+"$build/bench/make_parameter_file" errors 1000000 "$work/ERR1000000.PAR"
+compare errors_1000000 "$work" 15 "$rezed ERR1000000.PAR" "$rezed -y MIX1000000.PAR"
 
 echo "== rezed-net on a grid network of 10^4 nodes"
 cmake --build "$build" --target make_network -- >/dev/null
@@ -80,4 +108,4 @@ cp "$work/grid/QG0000.PAR" "$work/one/"
 (cd "$work/grid" && /usr/bin/time -f %M -o "$results/network_rss_kib" "$net" *.PAR 2>/dev/null)
 (cd "$work/one" && /usr/bin/time -f %M -o "$results/network_one_rss_kib" "$net" *.PAR 2>/dev/null)
 
-python3 "$here/summarize.py" "$results" "$rezed"
+python3 "$here/summarize.py" "$results" "$rezed" "$invocations"

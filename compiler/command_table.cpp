@@ -3,13 +3,18 @@
 #include "compiler/channel_commands.h"
 #include "compiler/link_command.h"
 #include "compiler/reporters.h"
+#include "compiler/scanning.h"
 #include "compiler/station_commands.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 namespace rezed {
 
 // Searched from the top: an abbreviation selects the first keyword it begins,
 // so this order is part of the language (S is SYSOP, M is MAIL, N is refused).
-const std::array<CommandEntry, kCommandRows> command_table = {{
+constexpr std::array<CommandEntry, kCommandRows> command_table = {{
     {"SYSOP", sysop_command},
     {"LINKS", links_command},
     {"PARMS", parms_command},
@@ -29,27 +34,105 @@ const std::array<CommandEntry, kCommandRows> command_table = {{
 
 namespace {
 
-// Every line searches the table, and most rows differ from the word in their first letter, so
-// the comparison stops at the first difference. The keyword's NUL never equals a letter of
-// the word, so a keyword shorter than the word never matches.
-bool keyword_begins_with(const char* keyword, std::string_view word) {
-    for (const char c : word) {
-        if (*keyword++ != c) {
-            return false;
+// The letters of a keyword that a word can match: a word holds letters only, so AX25 is
+// reached as AX and no further.
+constexpr std::size_t word_letters(const char* keyword) {
+    std::size_t length = 0;
+    while (is_letter(keyword[length])) {
+        ++length;
+    }
+    return length;
+}
+
+// A word longer than every keyword begins none.
+constexpr std::size_t kLongestWord = [] {
+    std::size_t longest = 0;
+    for (const CommandEntry& row : command_table) {
+        longest = std::max(longest, word_letters(row.keyword));
+    }
+    return longest;
+}();
+constexpr std::size_t kLetterBits = 5;
+static_assert(kLongestWord * kLetterBits <= 64, "a word must fit its key");
+
+// Letters are folded here: A and a give 1, Z and z give 26, every other byte 0.
+constexpr std::array<std::uint8_t, 256> letter_number = [] {
+    std::array<std::uint8_t, 256> numbers{};
+    for (std::size_t c = 0; c < numbers.size(); ++c) {
+        const char upper = to_upper_ascii(static_cast<char>(c));
+        numbers[c] = static_cast<std::uint8_t>(upper >= 'A' && upper <= 'Z' ? upper - 'A' + 1 : 0);
+    }
+    return numbers;
+}();
+
+// A word of at most kLongestWord letters as one number, five bits a letter, never 0.
+constexpr std::uint64_t word_key(std::uint64_t key, std::uint8_t letter) {
+    return (key << kLetterBits) | letter;
+}
+
+// Every word that begins a keyword, with the row it selects (the first row in table order whose
+// keyword begins with it), as a small hash table derived from command_table when the program is
+// built. A line's word is looked up once, whatever its letters: the command table stays the one
+// place that orders the keywords.
+struct WordSlot {
+    std::uint64_t key = 0; // 0: empty
+    std::uint8_t row = 0;
+};
+constexpr std::size_t kWordSlotBits = 8;
+constexpr std::size_t kWordSlots = std::size_t{1} << kWordSlotBits;
+// At least half the slots stay empty, so that a search ends soon.
+static_assert([] {
+    std::size_t words = 0;
+    for (const CommandEntry& row : command_table) {
+        words += word_letters(row.keyword);
+    }
+    return words <= kWordSlots / 2;
+}());
+
+constexpr std::size_t slot_of(const std::array<WordSlot, kWordSlots>& slots, std::uint64_t key) {
+    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kWordSlotBits));
+    while (slots[at].key != 0 && slots[at].key != key) {
+        at = (at + 1) % kWordSlots;
+    }
+    return at;
+}
+
+constexpr std::array<WordSlot, kWordSlots> command_words = [] {
+    std::array<WordSlot, kWordSlots> slots{};
+    for (std::size_t row = 0; command_table[row].keyword[0] != '\0'; ++row) {
+        const char* keyword = command_table[row].keyword;
+        std::uint64_t key = 0;
+        for (std::size_t i = 0; i < word_letters(keyword); ++i) {
+            key = word_key(key, letter_number[static_cast<unsigned char>(keyword[i])]);
+            WordSlot& slot = slots[slot_of(slots, key)];
+            if (slot.key == 0) {
+                slot = {key, static_cast<std::uint8_t>(row)};
+            }
         }
     }
-    return true;
-}
+    return slots;
+}();
 
 } // namespace
 
-const CommandEntry& select_command(std::string_view word) {
-    for (const CommandEntry& row : command_table) {
-        if (row.keyword[0] == '\0' || keyword_begins_with(row.keyword, word)) {
-            return row;
+const CommandEntry& select_command(const char* text) {
+    std::uint64_t key = 0;
+    std::size_t length = 0;
+    for (; length < kCommandWordMax; ++length) {
+        const std::uint8_t letter = letter_number[static_cast<unsigned char>(text[length])];
+        if (letter == 0) {
+            break; // the word ends at the first character that is not a letter
         }
+        key = word_key(key, letter);
     }
-    return command_table.back();
+    if (length == 0) {
+        return command_table.front(); // every keyword begins with the empty word
+    }
+    if (length > kLongestWord) {
+        return command_table.back();
+    }
+    const WordSlot& slot = command_words[slot_of(command_words, key)];
+    return slot.key == key ? command_table[slot.row] : command_table.back();
 }
 
 void end_command(CompileState& state, const char*) {

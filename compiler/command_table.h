@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstddef>
-#include <string_view>
 
 namespace rezed {
 
@@ -24,9 +23,11 @@ inline constexpr std::size_t kCommandWordMax = 13;
 
 extern const std::array<CommandEntry, kCommandRows> command_table;
 
-// The first row whose keyword begins with word (upper case, at most
-// kCommandWordMax letters), or the fallback row.
-const CommandEntry& select_command(std::string_view word);
+// The row that the command word at the start of text selects: the first row
+// whose keyword begins with the word, or the fallback row. The word is made of
+// the letters up to the first other character, at most kCommandWordMax of
+// them, in either case; the empty word selects row 1.
+const CommandEntry& select_command(const char* text);
 
 // Handler of END: ends the line loop; the rest of the line is ignored.
 void end_command(CompileState& state, const char* line);

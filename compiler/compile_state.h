@@ -1,6 +1,7 @@
 // The compiler's counters and flags for one run, and the block it writes.
 #pragma once
 
+#include "compiler/link_index.h"
 #include "image/config_block.h"
 #include "image/master_images.h"
 
@@ -13,21 +14,21 @@ namespace rezed {
 // The last line that wrote each part of the block that a check across nodes
 // points the operator at; 0 where no line wrote it (the defaults).
 struct WrittenLines {
-    std::int32_t mycall = 0;                           // MYCALL
-    std::array<std::int32_t, kChannelCount> channel{}; // MODE
-    std::array<std::int32_t, kLinkRowCount> link_row{}; // LINKS
+    std::int64_t mycall = 0;                            // MYCALL
+    std::array<std::int64_t, kChannelCount> channel{};  // MODE
+    std::array<std::int64_t, kLinkRowCount> link_row{}; // LINKS
 };
 
 struct CompileState {
     // Set once a line selected a named command row (or had an empty command word).
     bool command_seen = false;
-    // Counts are 32 bits wide: a file of 65,536 errors must never count as clean.
-    std::int32_t warning_count = 0;
-    std::int32_t error_count = 0;
+    // Counts are 64 bits wide: no file, however many lines it has, wraps one back to clean.
+    std::int64_t warning_count = 0;
+    std::int64_t error_count = 0;
     // Set by END; ends the line loop.
     bool end_seen = false;
     // Number of the line being compiled, from 1; every diagnostic carries it.
-    std::int32_t line_number = 0;
+    std::int64_t line_number = 0;
     // The block the handlers write: the NormalImage's until SOLO switches it.
     ConfigBlock current_block;
     // Both master images and the channel mode table of this run.
@@ -39,6 +40,8 @@ struct CompileState {
     const char* diagnostic_path = nullptr;
     // Which line last wrote the call, each channel and each link row.
     WrittenLines written_by;
+    // The calls of current_block's link table, kept by LINKS.
+    LinkIndex link_index;
 
     CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
         : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}

@@ -2,18 +2,38 @@
 #pragma once
 
 #include "compiler/compile_state.h"
+#include "compiler/reporters.h"
+#include "compiler/scanning.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace rezed {
 
+// Both are defined here, where the handlers inline them: an optional returned from another file
+// is built in memory and read back at once, and every numeric argument waited for those stores.
+// The true value is taken, not the 32-bit wrapped one: a huge number must never wrap back into
+// the range that the caller tests next.
+
 // The true value of the number at cursor when it begins with a digit (so it
 // has no sign); otherwise reports "syntax error" and gives nothing.
-std::optional<std::int64_t> digit_argument(CompileState& state, const char* cursor);
+inline std::optional<std::int64_t> digit_argument(CompileState& state, const char* cursor) {
+    if (!is_digit(*cursor)) {
+        syntax_error(state);
+        return std::nullopt;
+    }
+    return read_exact_number(cursor);
+}
 // digit_argument, which then also reports "parameter out of range" and gives
 // nothing unless the value lies in low..high.
-std::optional<std::int64_t> digit_argument_in(CompileState& state, const char* cursor,
-                                              std::int64_t low, std::int64_t high);
+inline std::optional<std::int64_t> digit_argument_in(CompileState& state, const char* cursor,
+                                                     std::int64_t low, std::int64_t high) {
+    const std::optional<std::int64_t> value = digit_argument(state, cursor);
+    if (value && (*value < low || *value > high)) {
+        range_error(state);
+        return std::nullopt;
+    }
+    return value;
+}
 
 } // namespace rezed

@@ -5,23 +5,11 @@
 #include "compiler/scanning.h"
 #include "image/config_limits.h"
 
+#include <cinttypes>
+
 namespace rezed {
 
 namespace {
-
-// The command word: up to kCommandWordMax letters, upper-cased. The word ends
-// at the first character that is not a letter, so AX25 is the word AX.
-std::size_t read_command_word(const char* line, char (&word)[kCommandWordMax]) {
-    std::size_t length = 0;
-    while (length < kCommandWordMax) {
-        const char c = to_upper_ascii(line[length]);
-        if (c < 'A' || c > 'Z') {
-            break;
-        }
-        word[length++] = c;
-    }
-    return length;
-}
 
 // A channel counts for the checks unless it is channel 0 of the solomaster,
 // which has no channel 0.
@@ -54,10 +42,10 @@ void compile_line(CompileState& state, const char* line) {
     if (*line == '\0' || *line == '*' || *line == ';') {
         return;
     }
-    char word[kCommandWordMax];
-    const std::size_t length = read_command_word(line, word);
-    const CommandEntry& row = select_command(std::string_view(word, length));
-    if (length > 0) {
+    // The command word ends at the first character that is not a letter, so AX25 is the word
+    // AX; a line that begins with none has the empty word, which selects row 1 but runs nothing.
+    const CommandEntry& row = select_command(line);
+    if (is_letter(*line)) {
         row.handler(state, line);
     }
     if (row.keyword[0] != '\0') {
@@ -71,13 +59,13 @@ void compile_file(CompileState& state, DosTextReader& file) {
     state.error_count = 0;
     state.end_seen = false;
     state.line_number = 0;
-    DosTextReader::LineBuffer line;
     do {
         ++state.line_number;
-        if (!file.read_line(line)) {
+        const char* line = file.next_line();
+        if (line == nullptr) {
             break;
         }
-        compile_line(state, line.data());
+        compile_line(state, line);
     } while (!state.end_seen);
     file.close();
     run_post_parse_checks(state);
@@ -105,15 +93,14 @@ void run_post_parse_checks(CompileState& state) {
 
 bool print_summary(const CompileState& state) {
     if (state.error_count > 0) {
-        std::fprintf(state.diagnostics, "\n%d error(s) encountered\n\a",
-                     static_cast<int>(state.error_count));
+        std::fprintf(state.diagnostics, "\n%" PRId64 " error(s) encountered\n\a", state.error_count);
         return false;
     }
     if (state.warning_count > 0) {
-        std::fprintf(state.diagnostics, "\n%d warning(s) encountered\n",
-                     static_cast<int>(state.warning_count));
+        std::fprintf(state.diagnostics, "\n%" PRId64 " warning(s) encountered\n",
+                     state.warning_count);
     } else {
-        std::fprintf(state.diagnostics, " %d lines", static_cast<int>(state.line_number));
+        std::fprintf(state.diagnostics, " %" PRId64 " lines", state.line_number);
     }
     return true;
 }

@@ -6,6 +6,7 @@
 #include "image/link_params.h"
 
 #include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace rezed {
@@ -22,21 +23,22 @@ std::size_t usable_rows(const CompileState& state) {
 // A call written on a LINKS line is looked up as having an SSID, SSID 0 when
 // none was written: so QX1ABC finds a row for QX1ABC or QX1ABC-0, never one
 // for QX1ABC-3, while a row written without SSID is found by every SSID.
-CallField search_key(const char* text) {
-    CallField key;
-    parse_call(text, key);
-    key[kCallSsidByte] = static_cast<std::uint8_t>(kSsidByteBase | (key[kCallSsidByte] & 0x0F));
-    return key;
+std::uint8_t search_ssid(ConstCallFieldRef written) {
+    return static_cast<std::uint8_t>(kSsidByteBase | (written[kCallSsidByte] & 0x0F));
 }
 
-// The first row that holds the station written at text and, when a route is
-// given, reaches it by that route.
-std::optional<std::size_t> find_row(const CompileState& state, const char* text,
+// The first row that holds the station `written` and, when a route is given, reaches it by
+// that route. The index gives the rows with the same call characters; the SSIDs and the route
+// decide among them.
+std::optional<std::size_t> find_row(const CompileState& state, ConstCallFieldRef written,
                                     std::optional<std::uint8_t> route) {
-    const CallField key = search_key(text);
-    for (std::size_t row = 0; row < usable_rows(state); ++row) {
+    const std::uint8_t ssid = search_ssid(written);
+    for (std::uint32_t rows =
+             state.link_index.rows_with(LinkIndex::key_of(written), usable_rows(state));
+         rows != 0; rows &= rows - 1) {
+        const auto row = static_cast<std::size_t>(std::countr_zero(rows));
         const LinkEntry entry = state.current_block.link(row);
-        if (!entry.is_free() && !call_differs(entry.call(), key) &&
+        if (!ssids_differ(entry.call()[kCallSsidByte], ssid) &&
             (!route || entry.route() == *route)) {
             return row;
         }
@@ -44,13 +46,13 @@ std::optional<std::size_t> find_row(const CompileState& state, const char* text,
     return std::nullopt;
 }
 
+// The first free row, counting from row 0.
 std::optional<std::size_t> first_free_row(const CompileState& state) {
-    for (std::size_t row = 0; row < usable_rows(state); ++row) {
-        if (state.current_block.link(row).is_free()) {
-            return row;
-        }
+    const std::uint32_t free_rows = state.link_index.free_rows(usable_rows(state));
+    if (free_rows == 0) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<std::size_t>(std::countr_zero(free_rows));
 }
 
 // The way to the neighbour: a station of the table if the way names one (even
@@ -58,7 +60,9 @@ std::optional<std::size_t> first_free_row(const CompileState& state) {
 // too large for the port range is never a port, however it would wrap.
 std::optional<std::uint8_t> way_route(const CompileState& state, const char* way) {
     if (*way != '\0') {
-        if (const std::optional<std::size_t> via = find_row(state, way, std::nullopt)) {
+        CallField station;
+        parse_call(way, station);
+        if (const std::optional<std::size_t> via = find_row(state, station, std::nullopt)) {
             return static_cast<std::uint8_t>(kRouteViaRow + *via);
         }
     }
@@ -98,6 +102,7 @@ std::uint8_t link_param_code(CompileState& state, const char* text) {
 } // namespace
 
 void links_command(CompileState& state, const char* line) {
+    state.link_index.follow(state.current_block);
     skip_word(line);
     const std::optional<std::uint8_t> route = way_route(state, line);
     // The solomaster has no port 0.
@@ -112,7 +117,7 @@ void links_command(CompileState& state, const char* line) {
     }
     CallField call;
     parse_call(line, call);
-    std::optional<std::size_t> row = find_row(state, line, route);
+    std::optional<std::size_t> row = find_row(state, call, route);
     if (!row) {
         row = first_free_row(state);
     }
@@ -132,6 +137,7 @@ void links_command(CompileState& state, const char* line) {
     copy_call(entry.call(), call);
     entry.set_route(*route);
     entry.set_link_param(code);
+    state.link_index.enter(*row, call);
     state.written_by.link_row[*row] = state.line_number;
 }
 

@@ -8,10 +8,22 @@
 
 namespace rezed {
 
+// Both run for every word of every line, so they are defined here, where every caller can
+// inline them.
+
 // Moves the cursor to the first character that is not a blank (the NUL included).
-void skip_blanks(const char*& cursor);
+inline void skip_blanks(const char*& cursor) {
+    while (is_blank(*cursor)) {
+        ++cursor;
+    }
+}
 // Moves the cursor past the word at it and the blanks behind it: onto the next
 // argument, or onto the terminating NUL.
-void skip_word(const char*& cursor);
+inline void skip_word(const char*& cursor) {
+    while (!char_class::has(*cursor, char_class::word_end)) {
+        ++cursor;
+    }
+    skip_blanks(cursor);
+}
 
 } // namespace rezed

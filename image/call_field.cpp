@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace rezed {
 
@@ -49,17 +50,19 @@ bool call_differs(ConstCallFieldRef a, ConstCallFieldRef b) {
     if (!std::equal(a.begin(), a.begin() + kCallCharacters, b.begin())) {
         return true;
     }
-    const std::uint8_t ssid_a = a[kCallSsidByte];
-    const std::uint8_t ssid_b = b[kCallSsidByte];
-    if (ssid_a == 0 || ssid_b == 0) {
+    return ssids_differ(a[kCallSsidByte], b[kCallSsidByte]);
+}
+
+bool ssids_differ(std::uint8_t a, std::uint8_t b) {
+    if (a == 0 || b == 0) {
         return false;
     }
-    return ((ssid_a ^ ssid_b) & 0x0F) != 0;
+    return ((a ^ b) & 0x0F) != 0;
 }
 
 void copy_call(CallFieldRef destination, ConstCallFieldRef source) {
     if (destination.data() != source.data()) {
-        std::copy(source.begin(), source.end(), destination.begin());
+        std::memcpy(destination.data(), source.data(), kCallFieldSize);
     }
 }
 

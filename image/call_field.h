@@ -34,6 +34,9 @@ void format_call(ConstCallFieldRef call, CallText& text);
 // True when the two fields name different stations; a field without SSID
 // matches the same call with any SSID.
 bool call_differs(ConstCallFieldRef a, ConstCallFieldRef b);
+// The SSID half of call_differs: true when two SSID bytes tell stations with
+// the same call characters apart.
+bool ssids_differ(std::uint8_t a, std::uint8_t b);
 // Copies the seven bytes of source into destination.
 void copy_call(CallFieldRef destination, ConstCallFieldRef source);
 

@@ -135,8 +135,12 @@ int report(const Inspection& inspection, const std::string& image_name) {
     BlockCopy block(inspection.image);
     const ChannelModeTable table = channel_mode_table_of(inspection.image);
     const ListSource source{block.view(), table, inspection.solo()};
-    std::fputs(render_list_report(source, "Image File: " + image_name + "\n\n").c_str(), stdout);
-    std::fputs(("\n" + render_findings(inspection.findings)).c_str(), stdout);
+    std::string header = "Image File: ";
+    header += image_name;
+    header += "\n\n";
+    std::fputs(render_list_report(source, header).c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fputs(render_findings(inspection.findings).c_str(), stdout);
     return any_failed(inspection.findings) ? kExitFailed : kExitPassed;
 }
 

@@ -1,6 +1,7 @@
 #include "net/dot_graph.h"
 
 #include "image/call_words.h"
+#include "platform/text_format.h"
 
 namespace rezed {
 
@@ -42,8 +43,8 @@ std::string vertex(const Node& node, std::size_t id, bool colliding) {
 
 std::string port_label(const Node& node, const NodeLink& link) {
     const unsigned baud = node.channels[link.route].baud;
-    return "P" + std::to_string(link.route) + " " +
-           (baud == 0 ? std::string("no channel") : std::to_string(baud * 100));
+    return format_text("P%u %s", static_cast<unsigned>(link.route),
+                       baud == 0 ? "no channel" : std::to_string(baud * 100).c_str());
 }
 
 // The station a route runs via: the call of the row it names.
@@ -60,7 +61,8 @@ std::string via_call(const Node& node, const NodeLink& link) {
 std::string edge(const Network& net, const NetLink& link) {
     const Node& from = net.nodes[link.from];
     const NodeLink& row = from.links[link.from_link];
-    const std::string to = (link.style == LinkStyle::outside ? "o" : "n") + std::to_string(link.to);
+    const std::string to =
+        format_text("%c%zu", link.style == LinkStyle::outside ? 'o' : 'n', std::size_t{link.to});
     std::string attributes;
     if (link.style == LinkStyle::route) {
         attributes = "style=dotted, label=" + quoted("via " + via_call(from, row));

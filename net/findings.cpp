@@ -1,5 +1,7 @@
 #include "net/findings.h"
 
+#include "platform/text_format.h"
+
 #include <algorithm>
 
 namespace rezed {
@@ -31,11 +33,11 @@ Place numbered(const Node& node, Place::Unit unit, int number) {
 std::string place_suffix(const Place& place) {
     switch (place.unit) {
     case Place::Unit::line:
-        return ":" + std::to_string(place.number);
+        return format_text(":%d", place.number);
     case Place::Unit::row:
-        return ": row " + std::to_string(place.number);
+        return format_text(": row %d", place.number);
     case Place::Unit::channel:
-        return ": channel " + std::to_string(place.number);
+        return format_text(": channel %d", place.number);
     case Place::Unit::file:
         break;
     }

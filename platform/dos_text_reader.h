@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -11,18 +10,19 @@ namespace rezed {
 
 // The parameter file read as DOS text, one line at a time: every carriage return is dropped
 // wherever it stands, a Ctrl-Z ends the file as if it were its physical end, and a NUL byte is
-// stored like any other (the line then seems to end there, as it always did).
+// stored like any other (the line then seems to end there, as it always did). Lines are handed
+// out where they lie in the block that was read, never copied.
 class DosTextReader {
   public:
     static constexpr std::size_t kLineCapacity = 297;
-    using LineBuffer = std::array<char, kLineCapacity + 1>;
     // Bytes taken from the file with one read(2).
     static constexpr std::size_t kBlockSize = 64 * 1024;
 
     // Reader over the file at `path` (already resolved); nullopt when it cannot be opened or is a
     // directory.
     static std::optional<DosTextReader> open(const std::string& path);
-    // Reader over `text` in memory; keeps a view, so `text` must outlive the reader.
+    // Reader over `text` in memory, taken block by block as from a file; keeps a view, so `text`
+    // must outlive the reader.
     static DosTextReader from_text(std::string_view text);
 
     DosTextReader(DosTextReader&& other) noexcept;
@@ -31,23 +31,40 @@ class DosTextReader {
     DosTextReader& operator=(const DosTextReader&) = delete;
     ~DosTextReader();
 
-    // Reads up to kLineCapacity characters into `line`, stopping after a line feed (kept), and
-    // NUL-terminates them; false at end of file before any character or when a read fails.
-    bool read_line(LineBuffer& line);
+    // The next line: up to kLineCapacity characters, stopping after a line feed (kept),
+    // NUL-terminated, valid until the next call; nullptr at the end of the file before any
+    // character or when a read fails (a partly read line is then dropped).
+    const char* next_line();
     // Whether a read error, not the end of the file, ended reading.
     bool read_failed() const { return failed_; }
     // Releases the file; reading then finds the end. Safe to call more than once.
     void close();
 
   private:
-    DosTextReader(int fd, std::unique_ptr<char[]> block, std::string_view text);
-    // Makes bytes available at next_; false at the end of the file or on a read error.
-    bool refill();
+    DosTextReader(int fd, std::string_view text);
+    char* block() const { return buffer_.get() + kLineCapacity; }
+    // Moves the unfinished line [line, out) in front of the block and reads the next block
+    // behind it; false at the end of the file or on a read error.
+    bool refill(char*& line, char*& out);
+    // The general case of next_line: a line that crosses the end of the block, holds a carriage
+    // return or fills the capacity.
+    const char* assemble_line();
+    // Puts back the byte that the NUL behind the last line covers.
+    void restore_covered_byte();
+    // Puts the NUL at end, keeping the byte it covers for the next call; gives line.
+    const char* terminated(char* line, char* end);
+    // The one place where bytes come in: one read(2) per block, or the next block of the text.
+    long read_block(char* into);
 
     int fd_ = -1;
-    std::unique_ptr<char[]> block_;
-    const char* next_ = nullptr;
-    const char* end_ = nullptr;
+    std::string_view text_; // what is left of a text in memory
+    // Room for an unfinished line in front of the block, the block, and a tail behind it.
+    std::unique_ptr<char[]> buffer_;
+    char* next_ = nullptr;       // the first byte not yet given out
+    char* end_ = nullptr;        // behind the last byte of the block (or the first Ctrl-Z)
+    char* next_cr_ = nullptr;    // the first carriage return from next_ on, or end_
+    char* terminator_ = nullptr; // where the NUL behind the last line stands
+    char covered_ = 0;           // the byte that the NUL covers
     bool at_end_ = false;
     bool failed_ = false;
 };

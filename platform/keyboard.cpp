@@ -44,7 +44,7 @@ class QuestionHandlers {
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
             install(kEndingSignals[i], restore_terminal_and_reraise, SA_RESETHAND, previous_[i]);
         }
-        install_stop_handler();
+        install(SIGTSTP, note_stop_request, 0, previous_stop_);
     }
     ~QuestionHandlers() {
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
@@ -55,12 +55,17 @@ class QuestionHandlers {
     QuestionHandlers(const QuestionHandlers&) = delete;
     QuestionHandlers& operator=(const QuestionHandlers&) = delete;
 
-    // No SA_RESTART: Ctrl-Z must end the waiting read with EINTR.
-    void install_stop_handler() { install(SIGTSTP, note_stop_request, 0, previous_stop_); }
+    // Puts the Ctrl-Z handler back after the stop, keeping the action to restore at the end.
+    void reinstall_stop_handler() {
+        struct sigaction during_stop {};
+        install(SIGTSTP, note_stop_request, 0, during_stop);
+    }
     // A shell without job control ignores Ctrl-Z for its children, and so does the question.
     bool stop_handled() const { return previous_stop_.sa_handler != SIG_IGN; }
 
   private:
+    // Installs handler unless the signal is ignored; previous gets the action it replaces. Ctrl-Z's
+    // handler goes without SA_RESTART, so that it ends the waiting read with EINTR.
     static void install(int signal_number, void (*handler)(int), int flags,
                         struct sigaction& previous) {
         sigaction(signal_number, nullptr, &previous);
@@ -184,7 +189,7 @@ void stop_until_continued(QuestionHandlers& handlers) {
     tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
     signal(SIGTSTP, SIG_DFL);
     raise(SIGTSTP);
-    handlers.install_stop_handler();
+    handlers.reinstall_stop_handler();
 }
 
 int ask_on_terminal(Console& console, const char* question) {

@@ -1,5 +1,6 @@
 #include "compiler/command_table.h"
 #include "compiler/line_compiler.h"
+#include "compiler/reporters.h"
 
 #include "tests/support/compile_fixture.h"
 
@@ -191,6 +192,52 @@ TEST(CompileFile, CountsPastSixteenBits) {
     const std::string out = fixture.diagnostics();
     EXPECT_NE(out.find("\nLine 65536: invalid command"), std::string::npos);
     EXPECT_TRUE(out.ends_with("\n65538 error(s) encountered\n\a"));
+}
+
+// A file of more than 2^32 lines is out of reach of a test; the counters are set instead.
+TEST(Diagnostics, LineNumbersAndCountsPastThirtyTwoBits) {
+    constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
+    CompileFixture fixture;
+    CompileState& state = fixture.state();
+    state.line_number = k2To32 + 7;
+    syntax_error(state);
+    line_warning(state, "link table full");
+    state.line_number = 7;
+    range_error(state);
+    state.line_number = 12345;
+    line_error(state, "can't link");
+    const std::string long_message(300, 'm'); // longer than any the compiler has
+    state.line_number = 1;
+    line_warning(state, long_message.c_str());
+    EXPECT_EQ(fixture.diagnostics(), "\nLine 4294967303: syntax error"
+                                     "\nLine 4294967303: warning: link table full"
+                                     "\nLine   7: parameter out of range"
+                                     "\nLine 12345: can't link"
+                                     "\nLine   1: warning: " +
+                                         long_message);
+    EXPECT_EQ(state.error_count, 3);
+    EXPECT_EQ(state.warning_count, 2);
+
+    struct SummaryCase {
+        std::int64_t lines, warnings, errors;
+        const char* summary;
+        bool output_allowed;
+    };
+    const SummaryCase cases[] = {
+        {k2To32 + 57, 0, 0, " 4294967353 lines", true},
+        {1, k2To32 + 2, 0, "\n4294967298 warning(s) encountered\n", true},
+        {1, 1, k2To32 + 3, "\n4294967299 error(s) encountered\n\a", false},
+        // A count whose low 32 bits are 0 still counts as errors.
+        {1, 0, k2To32, "\n4294967296 error(s) encountered\n\a", false},
+    };
+    for (const SummaryCase& c : cases) {
+        CompileFixture summary;
+        summary.state().line_number = c.lines;
+        summary.state().warning_count = c.warnings;
+        summary.state().error_count = c.errors;
+        EXPECT_EQ(print_summary(summary.state()), c.output_allowed) << c.summary;
+        EXPECT_EQ(summary.diagnostics(), c.summary);
+    }
 }
 
 TEST(PrintSummary, ErrorsThenWarningsThenTheLineCount) {

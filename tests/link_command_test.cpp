@@ -118,6 +118,14 @@ TEST(LinksCommand, RoutesViaTheFirstMatchingRow) {
          "",
          {row(0, "QX2DEF", 0x00, 1, 0)},
          Master::solo},
+        // A late SOLO switches to the solomaster's own table, which holds none of the rows of
+        // the normal master's: its first link takes row 0, and the earlier call is no way.
+        {"links before a late SOLO stay with the normal master",
+         {"LINKS 1 qx2abc", "SOLO", "LINKS 2 qx2def", "LINKS qx2abc qx3ghi"},
+         error_at(2, "SOLO must be first command in file") + error_at(4, kCantLink),
+         {row(0, "QX2DEF", 0x00, 2, 0)},
+         Master::solo,
+         {row(0, "QX2ABC", 0x00, 1, 0)}},
     };
     check_line_cases(cases);
 }

@@ -24,6 +24,11 @@ struct NetCase {
     int exit_status;
 };
 
+// A case shows as its name, not as the bytes of the record.
+void PrintTo(const NetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // Channel 1 at 1200 baud with user SSID 0, linked to QX2BBB: the far end of most cases.
 const NetFile kQx1aaa = {"QX1AAA.PAR", "MYCALL qx1aaa 0 3\n"
                                        "SPEED 8\n"

@@ -126,15 +126,11 @@ TEST_F(DosNames, CreatedNamesKeepAnExistingCaseVariant) {
 // ---------------------------------------------------------------------------------------------
 // The parameter file read as DOS text
 
-// Every line the reader gives, up to its NUL. The buffer is refilled with garbage before each
-// read, so a missing terminator shows.
+// Every line the reader gives, up to its NUL.
 std::vector<std::string> read_all_lines(DosTextReader& reader) {
     std::vector<std::string> lines;
-    DosTextReader::LineBuffer line;
-    line.fill('#');
-    while (reader.read_line(line)) {
-        lines.emplace_back(line.data());
-        line.fill('#');
+    while (const char* line = reader.next_line()) {
+        lines.emplace_back(line);
     }
     return lines;
 }
@@ -148,7 +144,23 @@ struct TextCase {
 const std::string k297(297, 'x');
 const std::string k103(103, 'x');
 
+// Lines of every length from 0 to 20 characters, so that the line feed stands at every place
+// of an eight-byte step, with bytes next to it that differ from it in one bit.
+TextCase every_short_length() {
+    TextCase c{"every length up to 20", "", {}};
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string line;
+        for (std::size_t i = 0; i < length; ++i) {
+            line += "\x8a\x0b\x08\x0e\xff"[i % 5];
+        }
+        c.text += line + "\n";
+        c.lines.push_back(line + "\n");
+    }
+    return c;
+}
+
 const TextCase kTextCases[] = {
+    every_short_length(),
     {"line feeds", "MYCALL QX1ABC\nEND\n", {"MYCALL QX1ABC\n", "END\n"}},
     {"CR LF", "MYCALL QX1ABC\r\nEND\r\n", {"MYCALL QX1ABC\n", "END\n"}},
     {"CR anywhere", "\rSP\rEED 8\r\r\n", {"SPEED 8\n"}},
@@ -242,7 +254,8 @@ TEST(DosTextReader, LinesCrossBlockBoundaries) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), "STRADDLE\n"), lines.end());
 }
 
-// What stands right at the end of the first 64 KiB block read from the file, and just after it.
+// What stands right at the end of the first 64 KiB block, and just after it: read from the file
+// and from memory, which comes in blocks of the same size.
 TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
     constexpr std::size_t kBlock = DosTextReader::kBlockSize;
     const std::string p297(297, 'p');
@@ -281,29 +294,43 @@ TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
         ASSERT_EQ(text.size(), c.filled);
         text += c.tail;
         ASSERT_TRUE(dir.write_file("BIG.PAR", text));
-        std::optional<DosTextReader> reader = DosTextReader::open(dir.file("BIG.PAR"));
-        ASSERT_TRUE(reader.has_value());
-        const std::vector<std::string> lines = read_all_lines(*reader);
-        ASSERT_GE(lines.size(), c.last_lines.size()) << c.name;
-        EXPECT_TRUE(std::equal(c.last_lines.begin(), c.last_lines.end(),
-                               lines.end() - static_cast<std::ptrdiff_t>(c.last_lines.size())))
-            << c.name;
-        EXPECT_EQ(lines.size(), filler.size() + c.last_lines.size()) << c.name;
-        EXPECT_TRUE(std::equal(filler.begin(), filler.end(), lines.begin())) << c.name;
-        EXPECT_FALSE(reader->read_failed()) << c.name;
+        std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
+        ASSERT_TRUE(file.has_value());
+        DosTextReader memory = DosTextReader::from_text(text);
+        for (DosTextReader* reader : {&*file, &memory}) {
+            const std::vector<std::string> lines = read_all_lines(*reader);
+            ASSERT_GE(lines.size(), c.last_lines.size()) << c.name;
+            EXPECT_TRUE(std::equal(c.last_lines.begin(), c.last_lines.end(),
+                                   lines.end() - static_cast<std::ptrdiff_t>(c.last_lines.size())))
+                << c.name;
+            EXPECT_EQ(lines.size(), filler.size() + c.last_lines.size()) << c.name;
+            EXPECT_TRUE(std::equal(filler.begin(), filler.end(), lines.begin())) << c.name;
+            EXPECT_FALSE(reader->read_failed()) << c.name;
+        }
     }
+}
+
+// The NUL behind a line stands on the first byte of the next one until the next line is taken;
+// a CR dropped inside a line moves the rest of it, never the next line.
+TEST(DosTextReader, EachLineComesWholeAfterTheOneBefore) {
+    DosTextReader reader = DosTextReader::from_text("AB\rC\rD\nEF\nG");
+    EXPECT_STREQ(reader.next_line(), "ABCD\n");
+    EXPECT_STREQ(reader.next_line(), "EF\n");
+    EXPECT_STREQ(reader.next_line(), "G");
+    EXPECT_EQ(reader.next_line(), nullptr);
+    EXPECT_EQ(reader.next_line(), nullptr);
 }
 
 TEST(DosTextReader, NulBytesAreStoredLikeOtherCharacters) {
     const std::string text("AB\0CD\nE\n", 8);
     DosTextReader reader = DosTextReader::from_text(text);
-    DosTextReader::LineBuffer line;
-    line.fill('#');
-    ASSERT_TRUE(reader.read_line(line));
-    EXPECT_EQ(std::string(line.data(), 6), std::string("AB\0CD\n", 6));
+    const char* line = reader.next_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, 6), std::string("AB\0CD\n", 6));
     EXPECT_EQ(line[6], '\0'); // terminator
-    ASSERT_TRUE(reader.read_line(line));
-    EXPECT_STREQ(line.data(), "E\n");
+    line = reader.next_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, "E\n");
 }
 
 TEST(DosTextReader, MissingFilesAndDirectoriesCannotBeOpened) {
@@ -319,10 +346,9 @@ TEST(DosTextReader, ReadErrorEndsReadingAndIsReported) {
     if (!reader) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
-    DosTextReader::LineBuffer line;
-    EXPECT_FALSE(reader->read_line(line));
+    EXPECT_EQ(reader->next_line(), nullptr);
     EXPECT_TRUE(reader->read_failed());
-    EXPECT_FALSE(reader->read_line(line));
+    EXPECT_EQ(reader->next_line(), nullptr);
 }
 
 TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
@@ -330,17 +356,15 @@ TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
     ASSERT_TRUE(dir.write_file("NODE.PAR", "ONE\nTWO\nTHREE\n"));
     std::optional<DosTextReader> first = DosTextReader::open(dir.file("NODE.PAR"));
     ASSERT_TRUE(first.has_value());
-    DosTextReader::LineBuffer line;
-    ASSERT_TRUE(first->read_line(line));
+    ASSERT_STREQ(first->next_line(), "ONE\n");
 
     DosTextReader second = std::move(*first);
     first.reset(); // must not close the file the second reader now owns
-    ASSERT_TRUE(second.read_line(line));
-    EXPECT_STREQ(line.data(), "TWO\n");
+    EXPECT_STREQ(second.next_line(), "TWO\n");
 
     second.close();
     second.close();
-    EXPECT_FALSE(second.read_line(line));
+    EXPECT_EQ(second.next_line(), nullptr);
     EXPECT_FALSE(second.read_failed());
 }
 
@@ -587,6 +611,7 @@ TEST_F(PseudoTerminal, TakesTheWholeKeyAndDiscardsTypeahead) {
         {"a lone ESC", "", {"\x1B"}, 0x1B},
         {"a two-byte UTF-8 character", "", {"\xC3\xBF"}, 0xC3},
         {"a three-byte one in pieces", "", {"\xE2\x82", "\xAC"}, 0xE2},
+        {"a four-byte one, its last byte late", "", {"\xF0\x9F\x98", "\x80"}, 0xF0},
         {"typeahead before the question", "n", {"y"}, 'y'},
         {"typeahead after the key", "", {"yyes\x1B[B"}, 'y'},
     };

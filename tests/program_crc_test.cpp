@@ -172,7 +172,10 @@ TEST(StampFile, StampedExecutableStillLoadsAndPassesItsCheck) {
     EXPECT_EQ(check_program_image(program, "copy", stderr), ProgramCheck::passed);
     std::fclose(program);
 
-    const std::string quoted = "'" + file.path().string() + "'";
+    // Built by appending: g++ 12 warns falsely (-Wrestrict) about "'" + a temporary string.
+    std::string quoted = "'";
+    quoted += file.path().string();
+    quoted += "'";
     if (have_command("readelf")) {
         EXPECT_EQ(std::system(("readelf -h " + quoted + " >/dev/null").c_str()), 0);
     }

@@ -1,0 +1,67 @@
+#include "compiler/link_index.h"
+
+#include "image/master_images.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace rezed {
+namespace {
+
+CallField call_of(const std::string& six) {
+    CallField call{};
+    for (std::size_t i = 0; i < kCallCharacters; ++i) {
+        call[i] = static_cast<std::uint8_t>(i < six.size() ? six[i] : ' ');
+    }
+    return call;
+}
+
+std::uint64_t key(const std::string& six) {
+    return LinkIndex::key_of(call_of(six));
+}
+
+TEST(LinkIndex, FindsTheRowsOfACallAndTheFreeRows) {
+    auto images = std::make_unique<MasterImages>();
+    const ConfigBlock block = init_master_images(*images, "QX1ABC.PAR");
+    LinkIndex index;
+    index.follow(block);
+    EXPECT_EQ(index.free_rows(19), 0x7FFFFu);
+    index.enter(0, call_of("QX2ABC"));
+    index.enter(3, call_of("QX2ABC"));
+    index.enter(1, call_of("QX3DEF"));
+    EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0b1001u);
+    EXPECT_EQ(index.rows_with(key("QX2ABC"), 3), 0b0001u); // rows 0 to 2 only
+    EXPECT_EQ(index.rows_with(key("QX3DEF"), 20), 0b0010u);
+    EXPECT_EQ(index.rows_with(key("QX9ZZZ"), 20), 0u);
+    EXPECT_EQ(index.free_rows(5), 0b10100u);
+
+    // A row written with another call no longer holds the old one; calls come and go without
+    // end, and the index still answers.
+    for (int i = 0; i < 200; ++i) {
+        index.enter(3, call_of("QX" + std::to_string(1000 + i)));
+    }
+    EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0b0001u);
+    EXPECT_EQ(index.rows_with(key("QX1199"), 20), 0b1000u);
+    EXPECT_EQ(index.rows_with(key("QX1198"), 20), 0u);
+    EXPECT_EQ(index.rows_with(key("QX3DEF"), 20), 0b0010u);
+}
+
+// The index reads the table of the block it is given: rows written before it followed it count.
+TEST(LinkIndex, FollowsTheBlockItIsGiven) {
+    auto images = std::make_unique<MasterImages>();
+    const ConfigBlock normal = init_master_images(*images, "QX1ABC.PAR");
+    const ConfigBlock solo = config_block_of(images->solo);
+    copy_call(solo.link(2).call(), call_of("QX4GHI"));
+    LinkIndex index;
+    index.follow(normal);
+    index.enter(0, call_of("QX2ABC"));
+    index.follow(solo);
+    EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0u);
+    EXPECT_EQ(index.rows_with(key("QX4GHI"), 20), 0b100u);
+    EXPECT_EQ(index.free_rows(4), 0b1011u);
+}
+
+} // namespace
+} // namespace rezed
