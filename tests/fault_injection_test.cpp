@@ -317,6 +317,7 @@ enum class Role { program, parameter, binary_directory, list_directory, binary, 
 struct Injection {
     int fail_at = 0; // 0: none fails
     bool fail_next_unlink = false;
+    bool fail_next_read = false; // after the injected failure, the next read fails too
     bool unnamed_files = true; // false: the file system refuses unnamed files (EOPNOTSUPP)
     // A file system that cannot sync a directory at all answers EINVAL.
     bool directory_sync_unsupported = false;
@@ -329,6 +330,7 @@ struct Injection {
     bool binary_placed = false;
     bool list_placed = false;
     bool unlink_failed = false;
+    bool read_failed = false;
 };
 
 Injection injection;
@@ -413,8 +415,15 @@ int fake_open(int directory, const char* name, int flags, mode_t mode) {
 }
 
 ssize_t fake_read(int fd, void* buffer, std::size_t count) {
-    return fails(FileOperation::read, role_of(fd)) ? -1
-                                                  : system_file_calls().read(fd, buffer, count);
+    if (fails(FileOperation::read, role_of(fd))) {
+        return -1;
+    }
+    if (injection.fail_next_read && injection.hit && !injection.read_failed) {
+        injection.read_failed = true;
+        errno = EIO;
+        return -1;
+    }
+    return system_file_calls().read(fd, buffer, count);
 }
 
 void* fake_map(int fd, std::size_t size) {
@@ -694,7 +703,11 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
                 } else {
                     EXPECT_FALSE(dir.read_file("NODE.BIN")) << context;
                 }
-                if (!run.injection.list_placed) {
+                if (run.injection.list_placed) {
+                    EXPECT_TRUE(dir.read_file("NODE.LST").value_or("").ends_with(
+                        "Binary Outputs:  0000 0000 0000 0000\r\n"))
+                        << context; // complete
+                } else {
                     EXPECT_EQ(dir.read_file("NODE.LST"),
                               outputs_exist ? std::optional<std::string>(kOldList) : std::nullopt)
                         << context;
@@ -711,6 +724,29 @@ TEST(FaultInjection, ADirectoryThatCannotBeSyncedAtAllCountsAsSynced) {
     EXPECT_EQ(run.stderr_text, expected_errors(Outcome::clean, false));
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR"}));
+}
+
+// A program file that cannot be mapped is read instead; when that read fails too, what was read
+// cannot be vouched for.
+TEST(FaultInjection, AProgramFileThatCanBeNeitherMappedNorReadIsCorrupted) {
+    ScratchDir clean_dir;
+    prepare_run(clean_dir, false);
+    const SeamRun clean = run_through_seam(clean_dir, {});
+    int maps_failed = 0;
+    for (int n = 1; n <= clean.injection.count; ++n) {
+        ScratchDir dir;
+        prepare_run(dir, false);
+        const SeamRun run = run_through_seam(dir, {.fail_at = n, .fail_next_read = true});
+        if (run.injection.failed_kind != FileOperation::map) {
+            continue;
+        }
+        ++maps_failed;
+        EXPECT_TRUE(run.injection.read_failed);
+        EXPECT_EQ(run.stderr_text, expected_errors(Outcome::corrupted, false));
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.PAR"});
+    }
+    EXPECT_EQ(maps_failed, 1);
 }
 
 // Where a failure leaves a named temporary to be removed and that removal fails too, the run

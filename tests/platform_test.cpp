@@ -282,6 +282,8 @@ TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
          {p297, "REST\n"}},
         {"a 297-character piece whose line feed starts the next block", kBlock - 297,
          p297 + "\n", {p297, "\n"}},
+        {"a 297-character line and its line feed well inside the block", 64, p297 + "\nNEXT\n",
+         {p297, "\n", "NEXT\n"}},
         {"a dropped carriage return inside a piece at the boundary", kBlock - 150,
          std::string(149, 'c') + "\r" + std::string(148, 'd') + "\n",
          {std::string(149, 'c') + std::string(148, 'd'), "\n"}},
