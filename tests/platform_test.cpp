@@ -645,21 +645,25 @@ TEST_F(PseudoTerminal, TakesTheWholeKeyAndDiscardsTypeahead) {
 }
 
 TEST_F(PseudoTerminal, SettingsAreRestoredWhenASignalEndsTheWait) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(slave_, STDIN_FILENO);
-        Console console{stderr, false};
-        _exit(ask_one_key(console, "") == -1 ? 2 : 3);
+    // An operator's Ctrl-C, and a timer or user signal that a script sends, alike.
+    for (const int signal_number : {SIGINT, SIGALRM, SIGUSR1}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(slave_, STDIN_FILENO);
+            Console console{stderr, false};
+            _exit(ask_one_key(console, "") == -1 ? 2 : 3);
+        }
+        const bool waiting = wait_for_one_key_mode();
+        kill(child, waiting ? signal_number : SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(waiting);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        expect_initial_settings();
     }
-    const bool waiting = wait_for_one_key_mode();
-    kill(child, waiting ? SIGINT : SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(waiting);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    expect_initial_settings();
 }
 
 // ---------------------------------------------------------------------------------------------
