@@ -369,17 +369,7 @@ void OutputFile::discard() {
 }
 
 bool OutputFile::write(std::span<const std::uint8_t> bytes) {
-    while (!failed_ && !bytes.empty()) {
-        const ssize_t count = file_calls().write(file_.get(), bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            failed_ = true;
-        } else {
-            bytes = bytes.subspan(static_cast<std::size_t>(count));
-        }
-    }
+    failed_ = failed_ || !write_all(file_.get(), bytes);
     return !failed_;
 }
 
