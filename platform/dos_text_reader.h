@@ -35,8 +35,6 @@ class DosTextReader {
     // NUL-terminated, valid until the next call; nullptr at the end of the file before any
     // character or when a read fails (a partly read line is then dropped).
     const char* next_line();
-    // Whether a read error, not the end of the file, ended reading.
-    bool read_failed() const { return failed_; }
     // Releases the file; reading then finds the end. Safe to call more than once.
     void close();
 

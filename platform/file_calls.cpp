@@ -1,5 +1,6 @@
 #include "platform/file_calls.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -37,6 +38,20 @@ const FileCalls& use_file_calls(const FileCalls& calls) {
     const FileCalls& previous = *calls_in_use;
     calls_in_use = &calls;
     return previous;
+}
+
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+    while (!bytes.empty()) {
+        const ssize_t count = file_calls().write(fd, bytes.data(), bytes.size());
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return false;
+        }
+        bytes = bytes.subspan(static_cast<std::size_t>(count));
+    }
+    return true;
 }
 
 } // namespace rezed

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <fcntl.h>
+#include <span>
 #include <sys/types.h>
 
 namespace rezed {
@@ -38,5 +40,9 @@ const FileCalls& file_calls();
 
 // Puts calls in use (they must outlive their use) and returns the table used before.
 const FileCalls& use_file_calls(const FileCalls& calls);
+
+// Writes all of bytes to fd through the calls in use, going on after a signal or a short write;
+// false at the first write that fails or writes nothing.
+bool write_all(int fd, std::span<const std::uint8_t> bytes);
 
 } // namespace rezed

@@ -1,5 +1,7 @@
 #include "platform/keyboard.h"
 
+#include "platform/ending_signals.h"
+
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -17,10 +19,6 @@ constexpr unsigned char kEscape = 0x1B;
 // bytes of one key together, and a person cannot type a second key this fast.
 constexpr std::chrono::milliseconds kRestOfKeyTime{100};
 constexpr int kInterrupted = -2;
-
-// The signals that can end the process while the operator is asked; each would otherwise leave
-// the terminal without line editing for the shell that follows.
-constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGQUIT, SIGTERM, SIGHUP};
 
 // The terminal's settings before the key was read, for the signal handler.
 termios saved_terminal;
@@ -41,10 +39,14 @@ extern "C" void note_stop_request(int) {
 class QuestionHandlers {
   public:
     QuestionHandlers() {
+        // A signal that ends the process while the operator is asked would otherwise leave the
+        // terminal without line editing for the shell that follows.
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            install(kEndingSignals[i], restore_terminal_and_reraise, SA_RESETHAND, previous_[i]);
+            install_unless_ignored(kEndingSignals[i], restore_terminal_and_reraise, SA_RESETHAND,
+                                   previous_[i]);
         }
-        install(SIGTSTP, note_stop_request, 0, previous_stop_);
+        // Ctrl-Z's handler goes without SA_RESTART, so that it ends the waiting read with EINTR.
+        install_unless_ignored(SIGTSTP, note_stop_request, 0, previous_stop_);
     }
     ~QuestionHandlers() {
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
@@ -58,27 +60,12 @@ class QuestionHandlers {
     // Puts the Ctrl-Z handler back after the stop, keeping the action to restore at the end.
     void reinstall_stop_handler() {
         struct sigaction during_stop {};
-        install(SIGTSTP, note_stop_request, 0, during_stop);
+        install_unless_ignored(SIGTSTP, note_stop_request, 0, during_stop);
     }
     // A shell without job control ignores Ctrl-Z for its children, and so does the question.
     bool stop_handled() const { return previous_stop_.sa_handler != SIG_IGN; }
 
   private:
-    // Installs handler unless the signal is ignored; previous gets the action it replaces. Ctrl-Z's
-    // handler goes without SA_RESTART, so that it ends the waiting read with EINTR.
-    static void install(int signal_number, void (*handler)(int), int flags,
-                        struct sigaction& previous) {
-        sigaction(signal_number, nullptr, &previous);
-        if (previous.sa_handler == SIG_IGN) {
-            return;
-        }
-        struct sigaction action {};
-        action.sa_handler = handler;
-        action.sa_flags = flags;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal_number, &action, nullptr);
-    }
-
     std::array<struct sigaction, kEndingSignals.size()> previous_{};
     struct sigaction previous_stop_ {};
 };

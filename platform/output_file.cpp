@@ -1,5 +1,7 @@
 #include "platform/output_file.h"
 
+#include "platform/ending_signals.h"
+
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -88,8 +90,10 @@ std::optional<WalkedDirectory> enter(int from, const char* name) {
 // The walked directory opened for reading, so that it can be synced.
 std::optional<OutputPlace> place_in(const WalkedDirectory& directory, std::string name,
                                     std::optional<struct stat> existing) {
-    OutputPlace place{Descriptor(open_at(directory.fd.get(), ".", O_RDONLY | O_DIRECTORY)), {},
-                      std::move(name), existing};
+    OutputPlace place{Descriptor(open_at(directory.fd.get(), ".", O_RDONLY | O_DIRECTORY)),
+                      {},
+                      std::move(name),
+                      existing};
     if (!place.directory.is_open() || fstat(place.directory.get(), &place.directory_status) != 0) {
         return std::nullopt;
     }
@@ -101,8 +105,6 @@ std::optional<OutputPlace> place_in(const WalkedDirectory& directory, std::strin
 // An operator who interrupts the run, or a timer or a user signal that ends it, must not leave a
 // stray temporary beside the target: the handler removes the one that has a name (unlinkat is
 // safe in a handler) and then ends the process as the signal would.
-constexpr std::array<int, 10> kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
-                                                SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
 volatile sig_atomic_t pending_directory = -1;
 char pending_name[64];
 
@@ -114,20 +116,11 @@ extern "C" void remove_temporary_and_reraise(int signal_number) {
     raise(signal_number);
 }
 
-sigset_t ending_signals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int signal_number : kEndingSignals) {
-        sigaddset(&set, signal_number);
-    }
-    return set;
-}
-
 // Holds the ending signals back while a temporary name comes and is registered, or goes.
 class EndingSignalsHeld {
   public:
     EndingSignalsHeld() {
-        const sigset_t set = ending_signals();
+        const sigset_t set = ending_signal_set();
         sigprocmask(SIG_BLOCK, &set, &previous_);
     }
     ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -142,16 +135,9 @@ class EndingSignalsHeld {
 void guard_temporary(int directory, const std::string& name) {
     std::memcpy(pending_name, name.c_str(), name.size() + 1);
     pending_directory = directory;
-    struct sigaction removing {};
-    removing.sa_handler = remove_temporary_and_reraise;
-    removing.sa_flags = SA_RESETHAND;
-    removing.sa_mask = ending_signals();
     for (const int signal_number : kEndingSignals) {
         struct sigaction previous {};
-        sigaction(signal_number, nullptr, &previous);
-        if (previous.sa_handler != SIG_IGN) {
-            sigaction(signal_number, &removing, nullptr);
-        }
+        install_unless_ignored(signal_number, remove_temporary_and_reraise, SA_RESETHAND, previous);
     }
 }
 
@@ -163,7 +149,8 @@ void release_temporary() {
 std::string fresh_temporary_name() {
     constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::array<unsigned char, 6> noise{};
-    if (getrandom(noise.data(), noise.size(), GRND_NONBLOCK) != static_cast<ssize_t>(noise.size())) {
+    if (getrandom(noise.data(), noise.size(), GRND_NONBLOCK) !=
+        static_cast<ssize_t>(noise.size())) {
         const auto seed = static_cast<unsigned long>(std::clock()) ^
                           static_cast<unsigned long>(getpid()) ^
                           static_cast<unsigned long>(std::time(nullptr));
@@ -245,8 +232,7 @@ std::optional<OutputPlace> resolve_output_place(const std::string& path) {
             return std::nullopt;
         }
         if (S_ISLNK(status.st_mode)) {
-            const std::optional<std::string> target =
-                read_link(directory->fd.get(), component);
+            const std::optional<std::string> target = read_link(directory->fd.get(), component);
             if (!may_follow(directory->status, status) || ++links_followed > kMaxLinksFollowed ||
                 !target || target->empty()) {
                 return std::nullopt;
@@ -265,8 +251,8 @@ std::optional<OutputPlace> resolve_output_place(const std::string& path) {
         if (last) {
             return place_in(*directory, component, status);
         }
-        directory = S_ISDIR(status.st_mode) ? enter(directory->fd.get(), component.c_str())
-                                            : std::nullopt;
+        directory =
+            S_ISDIR(status.st_mode) ? enter(directory->fd.get(), component.c_str()) : std::nullopt;
     }
     return std::nullopt;
 }
@@ -357,8 +343,8 @@ OutputFile::OutputFile(const OutputPlace& place, Descriptor file, std::string te
 OutputFile::OutputFile(OutputFile&& other) noexcept
     : place_(other.place_), file_(std::move(other.file_)),
       temporary_name_(std::exchange(other.temporary_name_, std::string())),
-      unnamed_(other.unnamed_), written_in_place_(other.written_in_place_),
-      failed_(other.failed_), in_place_(other.in_place_), stranded_(other.stranded_) {}
+      unnamed_(other.unnamed_), written_in_place_(other.written_in_place_), failed_(other.failed_),
+      in_place_(other.in_place_), stranded_(other.stranded_) {}
 
 OutputFile::~OutputFile() {
     discard();
@@ -383,17 +369,7 @@ void OutputFile::discard() {
 }
 
 bool OutputFile::write(std::span<const std::uint8_t> bytes) {
-    while (!failed_ && !bytes.empty()) {
-        const ssize_t count = file_calls().write(file_.get(), bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            failed_ = true;
-        } else {
-            bytes = bytes.subspan(static_cast<std::size_t>(count));
-        }
-    }
+    failed_ = failed_ || !write_all(file_.get(), bytes);
     return !failed_;
 }
 

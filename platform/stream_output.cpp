@@ -42,17 +42,7 @@ StreamOutput::~StreamOutput() {
 }
 
 bool StreamOutput::write(std::span<const std::uint8_t> bytes) {
-    while (!failed_ && !bytes.empty()) {
-        const ssize_t count = file_calls().write(fd_, bytes.data(), bytes.size());
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            failed_ = true;
-        } else {
-            bytes = bytes.subspan(static_cast<std::size_t>(count));
-        }
-    }
+    failed_ = failed_ || !write_all(fd_, bytes);
     return !failed_;
 }
 

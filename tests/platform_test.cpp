@@ -187,7 +187,6 @@ TEST(DosTextReader, ReadsTextInMemory) {
     for (const TextCase& c : kTextCases) {
         DosTextReader reader = DosTextReader::from_text(c.text);
         EXPECT_EQ(read_all_lines(reader), c.lines) << c.name;
-        EXPECT_FALSE(reader.read_failed()) << c.name;
     }
 }
 
@@ -198,7 +197,6 @@ TEST(DosTextReader, ReadsFiles) {
         std::optional<DosTextReader> reader = DosTextReader::open(dir.file("NODE.PAR"));
         ASSERT_TRUE(reader.has_value()) << c.name;
         EXPECT_EQ(read_all_lines(*reader), c.lines) << c.name;
-        EXPECT_FALSE(reader->read_failed()) << c.name;
     }
 }
 
@@ -307,7 +305,6 @@ TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
                 << c.name;
             EXPECT_EQ(lines.size(), filler.size() + c.last_lines.size()) << c.name;
             EXPECT_TRUE(std::equal(filler.begin(), filler.end(), lines.begin())) << c.name;
-            EXPECT_FALSE(reader->read_failed()) << c.name;
         }
     }
 }
@@ -342,14 +339,13 @@ TEST(DosTextReader, MissingFilesAndDirectoriesCannotBeOpened) {
     EXPECT_FALSE(DosTextReader::open(dir.file("MISSING.PAR")).has_value());
 }
 
-TEST(DosTextReader, ReadErrorEndsReadingAndIsReported) {
+TEST(DosTextReader, ReadErrorEndsReading) {
     // Reading this process's memory at address 0 fails with EIO.
     std::optional<DosTextReader> reader = DosTextReader::open("/proc/self/mem");
     if (!reader) {
         GTEST_SKIP() << "/proc/self/mem cannot be opened here";
     }
     EXPECT_EQ(reader->next_line(), nullptr);
-    EXPECT_TRUE(reader->read_failed());
     EXPECT_EQ(reader->next_line(), nullptr);
 }
 
@@ -367,7 +363,6 @@ TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
     second.close();
     second.close();
     EXPECT_EQ(second.next_line(), nullptr);
-    EXPECT_FALSE(second.read_failed());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -645,21 +640,25 @@ TEST_F(PseudoTerminal, TakesTheWholeKeyAndDiscardsTypeahead) {
 }
 
 TEST_F(PseudoTerminal, SettingsAreRestoredWhenASignalEndsTheWait) {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(slave_, STDIN_FILENO);
-        Console console{stderr, false};
-        _exit(ask_one_key(console, "") == -1 ? 2 : 3);
+    // An operator's Ctrl-C, and a timer or user signal that a script sends, alike.
+    for (const int signal_number : {SIGINT, SIGALRM, SIGUSR1}) {
+        SCOPED_TRACE(strsignal(signal_number));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            dup2(slave_, STDIN_FILENO);
+            Console console{stderr, false};
+            _exit(ask_one_key(console, "") == -1 ? 2 : 3);
+        }
+        const bool waiting = wait_for_one_key_mode();
+        kill(child, waiting ? signal_number : SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(waiting);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(WTERMSIG(status), signal_number);
+        expect_initial_settings();
     }
-    const bool waiting = wait_for_one_key_mode();
-    kill(child, waiting ? SIGINT : SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(waiting);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(WTERMSIG(status), SIGINT);
-    expect_initial_settings();
 }
 
 // ---------------------------------------------------------------------------------------------
