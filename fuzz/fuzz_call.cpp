@@ -2,6 +2,7 @@
 // line holds at a call sign (NUL-terminated, in a buffer of exactly that size, so that a read past
 // the NUL is caught), and its first seven bytes as a call field of any content, as a damaged or
 // hand-made image could hold it.
+#include "fuzz/fuzz_property.h"
 #include "image/call_field.h"
 
 #include <algorithm>
@@ -14,13 +15,6 @@
 
 namespace rezed {
 namespace {
-
-void require(bool holds, const char* property) {
-    if (!holds) {
-        std::fprintf(stderr, "property broken: %s\n", property);
-        std::abort();
-    }
-}
 
 // format_call into a buffer of exactly kCallTextSize bytes; the text must end inside it.
 CallText formatted(ConstCallFieldRef call) {

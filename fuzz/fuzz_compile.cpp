@@ -4,6 +4,7 @@
 // into memory. The properties are those every parameter file must keep, whatever it holds.
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
+#include "fuzz/fuzz_property.h"
 #include "image/list_file.h"
 #include "image/list_report.h"
 #include "image/master_images.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr const char* kParameterFileName = "QX1ABC.PAR";
 constexpr LocalTime kReportTime = {1, 1, 2026, 12, 0};
-
-void require(bool holds, const char* property) {
-    if (!holds) {
-        std::fprintf(stderr, "property broken: %s\n", property);
-        std::abort();
-    }
-}
 
 // The diagnostics of one compile, caught in memory.
 class CaughtStream {

@@ -4,14 +4,12 @@
 // the parameter file recovered from it must give the same image again. A byte string that does
 // not compile becomes the configuration block and mode table of an image instead, as a damaged
 // EPROM could hold them, which the inspector must read without a fault.
-#include "compiler/compile_state.h"
-#include "compiler/line_compiler.h"
+#include "fuzz/compiled_image.h"
+#include "fuzz/fuzz_property.h"
 #include "image/binary_image.h"
-#include "image/image_checksum.h"
-#include "image/list_report.h"
-#include "image/master_images.h"
 #include "image/binary_image_file.h"
 #include "image/image_checks.h"
+#include "image/list_report.h"
 #include "image/master_identification.h"
 #include "inspect/parameter_file_writer.h"
 #include "inspect/program_extraction.h"
@@ -27,29 +25,6 @@
 
 namespace rezed {
 namespace {
-
-void require(bool holds, const char* property, const std::string& detail = "") {
-    if (!holds) {
-        std::fprintf(stderr, "property broken: %s %s\n", property, detail.c_str());
-        std::abort();
-    }
-}
-
-// The image a run would write for text, or nothing when text has an error.
-std::unique_ptr<BinaryImage> compiled_image(const std::string& text) {
-    static MasterImages images;
-    static std::FILE* diagnostics = std::fopen("/dev/null", "w");
-    CompileState state(images, init_master_images(images, "NODE.PAR"), diagnostics);
-    compile_text(state, text);
-    if (state.error_count != 0) {
-        return nullptr;
-    }
-    MasterImage& master = image_of(images, state.current_block);
-    compute_image_checksum(master);
-    auto image = std::make_unique<BinaryImage>();
-    assemble_binary_image(master, images.channel_mode_table, *image);
-    return image;
-}
 
 void read_back(const BinaryImage& image) {
     const MasterIdentity master = identify_master(master_of(image));

@@ -11,16 +11,22 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../build-fuzz}" && pwd)
 seconds=${2:-20}
 
-# Each target with the seeds it starts from: the inspector reads back what parameter files give.
-for target_and_seeds in compile:compile inspect:compile call:call; do
-    target=${target_and_seeds%%:*}
-    seeds=${target_and_seeds#*:}
+# Each target with the seeds it starts from and its dictionaries (joined by +): the inspector
+# reads back what parameter files give, and a network's files are parameter files.
+for entry in compile:compile:compile inspect:compile:compile call:call: net:net:compile+net; do
+    target=${entry%%:*}
+    rest=${entry#*:}
+    seeds=${rest%%:*}
+    dicts=${rest#*:}
     work="$build/fuzz/corpus/$target"
     log="$build/fuzz/$target.log"
     mkdir -p "$work"
     dict=""
-    if [ -f "$here/$seeds.dict" ]; then
-        dict="-dict=$here/$seeds.dict"
+    if [ -n "$dicts" ]; then
+        for name in $(echo "$dicts" | tr + ' '); do
+            cat "$here/$name.dict"
+        done >"$build/fuzz/$target.dict"
+        dict="-dict=$build/fuzz/$target.dict"
     fi
     echo "fuzz_$target: $seconds s"
     if ! "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \

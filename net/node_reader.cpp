@@ -140,10 +140,16 @@ std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
         findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
         return std::nullopt;
     }
+    return read_bytes(path, input, *bytes, findings);
+}
+
+std::optional<Node> NodeReader::read_bytes(const std::string& path, std::size_t input,
+                                           const std::vector<std::uint8_t>& bytes,
+                                           FindingList& findings) {
     std::optional<std::string> not_an_image = "not 65,536 bytes";
-    if (bytes->size() == kBinaryImageSize) {
+    if (bytes.size() == kBinaryImageSize) {
         auto image = std::make_unique<BinaryImage>();
-        std::copy(bytes->begin(), bytes->end(), image->begin());
+        std::copy(bytes.begin(), bytes.end(), image->begin());
         not_an_image = image_fault(*image);
         if (!not_an_image) {
             Node node;
@@ -155,13 +161,13 @@ std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
             return node;
         }
     }
-    if (holds_binary(*bytes)) {
-        findings.add(file, FindingKind::error,
+    if (holds_binary(bytes)) {
+        findings.add(file_place(path, input), FindingKind::error,
                      "neither a parameter file (it holds NUL bytes) nor an image (" +
                          *not_an_image + ")");
         return std::nullopt;
     }
-    return compile(path, input, std::string(bytes->begin(), bytes->end()), findings);
+    return compile(path, input, std::string(bytes.begin(), bytes.end()), findings);
 }
 
 } // namespace rezed

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rezed {
 
@@ -19,6 +20,10 @@ class NodeReader {
     // The node of the file at path (the input-th given), or nullopt when it
     // holds none; what it says about the file goes to findings.
     std::optional<Node> read(const std::string& path, std::size_t input, FindingList& findings);
+    // The node of a file's bytes, as read takes them once the file is read:
+    // path names the file in findings and gives a parameter file its default call.
+    std::optional<Node> read_bytes(const std::string& path, std::size_t input,
+                                   const std::vector<std::uint8_t>& bytes, FindingList& findings);
 
   private:
     // Compiles text under the file's base name, as rezed would compile that file.
