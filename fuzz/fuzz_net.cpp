@@ -14,6 +14,7 @@
 #include "net/dot_graph.h"
 #include "net/network_checks.h"
 #include "net/node_reader.h"
+#include "platform/dos_text_reader.h"
 
 #include <algorithm>
 #include <array>
@@ -126,12 +127,16 @@ bool take(std::string_view& text, std::string_view part) {
     return true;
 }
 
-// The last line a finding may point at: the file's last, or the one after it, where a file
-// without END ends.
+// The last line a finding may point at: the last line the compiler read (a line too long for
+// one read counts as more), or the one after it, where a file without END ends.
 std::int64_t last_line(const std::vector<std::uint8_t>& bytes) {
-    const auto breaks = static_cast<std::int64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    const bool open_line = !bytes.empty() && bytes.back() != '\n';
-    return breaks + (open_line ? 1 : 0) + 1;
+    const std::string text(bytes.begin(), bytes.end());
+    DosTextReader reader = DosTextReader::from_text(text);
+    std::int64_t lines = 0;
+    while (reader.next_line() != nullptr) {
+        ++lines;
+    }
+    return lines + 1;
 }
 
 // "PATH:LINE: ", "PATH: row N: ", "PATH: channel N: " or "PATH: " of one of the files given.
