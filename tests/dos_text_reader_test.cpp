@@ -1,10 +1,13 @@
 #include "platform/dos_text_reader.h"
+#include "platform/file_calls.h"
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <unistd.h>
@@ -259,6 +262,32 @@ TEST(DosTextReader, ReadErrorEndsReading) {
     }
     EXPECT_EQ(reader->next_line(), nullptr);
     EXPECT_EQ(reader->next_line(), nullptr);
+}
+
+// The first read gives a whole line and half of the next, the second fails: the half line was
+// never all there, so it is dropped rather than compiled as the file's last line.
+int reads_so_far = 0;
+ssize_t read_then_fail(int, void* buffer, std::size_t) {
+    if (reads_so_far++ > 0) {
+        errno = EIO;
+        return -1;
+    }
+    std::memcpy(buffer, "SPEED 8\nMYC", 11);
+    return 11;
+}
+
+TEST(DosTextReader, ALineCutShortByAReadErrorIsDropped) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", "any"));
+    std::optional<DosTextReader> reader = DosTextReader::open(dir.file("NODE.PAR"));
+    ASSERT_TRUE(reader.has_value());
+    FileCalls failing = system_file_calls();
+    failing.read = read_then_fail;
+    reads_so_far = 0;
+    const FileCalls& before = use_file_calls(failing);
+    const std::vector<std::string> lines = read_all_lines(*reader);
+    use_file_calls(before);
+    EXPECT_EQ(lines, (std::vector<std::string>{"SPEED 8\n"}));
 }
 
 TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
