@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,7 @@ std::string printed(FindingList& findings) {
 }
 
 std::vector<std::string_view> lines_of(std::string_view text) {
-    require(text.empty() || text.back() == '\n', "the findings end with a whole line");
+    require(text.empty() || text.back() == '\n', "the text ends with a whole line");
     std::vector<std::string_view> lines;
     for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
         lines.push_back(text.substr(0, end));
@@ -105,13 +106,13 @@ std::vector<std::string_view> lines_of(std::string_view text) {
     return lines;
 }
 
-// Takes a number from 1 up, written without a leading zero, off the front of text.
+// Takes a number written without a leading zero off the front of text.
 bool take_number(std::string_view& text, std::int64_t& number) {
     std::size_t digits = 0;
     while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
         ++digits;
     }
-    if (digits == 0 || digits > 18 || text.front() == '0') {
+    if (digits == 0 || digits > 18 || (digits > 1 && text.front() == '0')) {
         return false;
     }
     number = std::stoll(std::string(text.substr(0, digits)));
@@ -149,14 +150,14 @@ void check_place(std::string_view& line, const std::vector<NetFile>& files) {
     line.remove_prefix(file->path.size());
     std::int64_t number = 0;
     if (take(line, ": row ")) {
-        require(take_number(line, number) || take(line, "0"), "a row has its number");
+        require(take_number(line, number), "a row has its number");
         require(number < static_cast<std::int64_t>(kLinkRowCount), "a row lies in the table");
     } else if (take(line, ": channel ")) {
-        require(take_number(line, number) || take(line, "0"), "a channel has its number");
+        require(take_number(line, number), "a channel has its number");
         require(number < static_cast<std::int64_t>(kChannelCount),
                 "a channel is one of the node's");
     } else if (!line.starts_with(": ")) {
-        require(take(line, ":") && take_number(line, number), "a line has its number",
+        require(take(line, ":") && take_number(line, number) && number > 0, "a line has its number",
                 std::string(line));
         require(number <= last_line(file->bytes), "a finding's line lies in its file",
                 std::to_string(number));
@@ -187,7 +188,7 @@ std::array<std::size_t, 3> check_findings(const std::vector<std::string_view>& l
 // Takes "N word" or "N words" off the front of text, the plural unless N is 1.
 bool take_figure(std::string_view& text, std::string_view word, std::size_t& count) {
     std::int64_t number = 0;
-    if (!take_number(text, number) && !take(text, "0")) {
+    if (!take_number(text, number)) {
         return false;
     }
     count = static_cast<std::size_t>(number);
@@ -241,14 +242,13 @@ void check_edges(const std::string& dot, const Network& net) {
     for (std::string_view line : lines_of(dot)) {
         std::int64_t from = 0;
         std::int64_t to = 0;
-        if (!take(line, "  n") || !(take_number(line, from) || take(line, "0")) ||
-            !take(line, " -- ")) {
+        if (!take(line, "  n") || !take_number(line, from) || !take(line, " -- ")) {
             continue;
         }
         ++edges;
         const bool outside = take(line, "o");
         require(outside || take(line, "n"), "an edge ends at a vertex", std::string(line));
-        require(take_number(line, to) || take(line, "0"), "an edge's end has its number");
+        require(take_number(line, to), "an edge's end has its number");
         const std::size_t vertices = outside ? net.outside_calls.size() : net.nodes.size();
         require(static_cast<std::size_t>(from) < net.nodes.size() &&
                     static_cast<std::size_t>(to) < vertices,
@@ -277,30 +277,32 @@ void check_dot(const std::string& dot, const Network& net) {
     check_edges(dot, net);
 }
 
+// What one run writes: its findings and its graph.
 struct Run {
-    std::vector<std::string_view> lines;
+    std::string findings;
     std::string dot;
 };
 
 Run check_run(const std::vector<Node>& nodes, const FindingList& read_findings,
-              const std::vector<NetFile>& files, bool closed, std::string& text) {
+              const std::vector<NetFile>& files, bool closed) {
     FindingList findings = read_findings;
     const Network net = check_network(nodes, {closed}, findings);
     require(net.nodes.size() <= files.size(), "no file gives more than one node");
-    text = printed(findings);
-    Run run{lines_of(text), network_dot(net)};
+    Run run{printed(findings), network_dot(net)};
     check_summary(findings.summary(net.nodes.size(), net.link_count(), net.skipped),
-                  check_findings(run.lines, files), net);
+                  check_findings(lines_of(run.findings), files), net);
     check_dot(run.dot, net);
     return run;
 }
 
 // --closed makes the notes on links to calls outside the files errors, and changes nothing else.
 void check_closed(const Run& open, const Run& closed) {
-    require(open.lines.size() == closed.lines.size(), "--closed keeps every finding");
-    for (std::size_t i = 0; i < open.lines.size(); ++i) {
-        const std::string_view a = open.lines[i];
-        const std::string_view b = closed.lines[i];
+    const std::vector<std::string_view> open_lines = lines_of(open.findings);
+    const std::vector<std::string_view> closed_lines = lines_of(closed.findings);
+    require(open_lines.size() == closed_lines.size(), "--closed keeps every finding");
+    for (std::size_t i = 0; i < open_lines.size(); ++i) {
+        const std::string_view a = open_lines[i];
+        const std::string_view b = closed_lines[i];
         if (a == b) {
             continue;
         }
@@ -327,10 +329,8 @@ void check_network_of(const std::vector<std::string_view>& pieces) {
             nodes.push_back(std::move(*node));
         }
     }
-    std::string open_text, closed_text;
-    const Run open = check_run(nodes, read_findings, files, false, open_text);
-    const Run closed = check_run(nodes, read_findings, files, true, closed_text);
-    check_closed(open, closed);
+    check_closed(check_run(nodes, read_findings, files, false),
+                 check_run(nodes, read_findings, files, true));
 }
 
 } // namespace
