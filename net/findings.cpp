@@ -3,6 +3,7 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <cinttypes>
 
 namespace rezed {
 
@@ -20,7 +21,7 @@ const char* kind_word(FindingKind kind) {
     return "note";
 }
 
-Place numbered(const Node& node, Place::Unit unit, int number) {
+Place numbered(const Node& node, Place::Unit unit, std::int64_t number) {
     Place place = file_place(node.path, node.input);
     if (number > 0 || unit == Place::Unit::row || unit == Place::Unit::channel) {
         place.unit = unit;
@@ -33,11 +34,11 @@ Place numbered(const Node& node, Place::Unit unit, int number) {
 std::string place_suffix(const Place& place) {
     switch (place.unit) {
     case Place::Unit::line:
-        return format_text(":%d", place.number);
+        return format_text(":%" PRId64, place.number);
     case Place::Unit::row:
-        return format_text(": row %d", place.number);
+        return format_text(": row %" PRId64, place.number);
     case Place::Unit::channel:
-        return format_text(": channel %d", place.number);
+        return format_text(": channel %" PRId64, place.number);
     case Place::Unit::file:
         break;
     }
@@ -63,7 +64,7 @@ Place link_place(const Node& node, const NodeLink& link) {
 
 Place channel_place(const Node& node, std::size_t channel) {
     if (node.source == NodeSource::image) {
-        return numbered(node, Place::Unit::channel, static_cast<int>(channel));
+        return numbered(node, Place::Unit::channel, static_cast<std::int64_t>(channel));
     }
     return numbered(node, Place::Unit::line, node.channels[channel].line);
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct Place {
     std::string path;
     std::size_t input = 0; // place of the file among those given
     Unit unit = Unit::file;
-    int number = 0;
+    std::int64_t number = 0;
 };
 
 struct Finding {

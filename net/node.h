@@ -20,7 +20,7 @@ enum class NodeSource : std::uint8_t { parameter_file, image };
 struct NodeChannel {
     std::uint16_t baud = 0;              // hundreds of baud; 0: no MODE line defined it
     std::uint8_t user_ssid = kSsidUnset; // below kNoUserSsidFrom: the channel's user SSID
-    std::int32_t line = 0;               // the MODE line that defined it; 0 for none
+    std::int64_t line = 0;               // the MODE line that defined it; 0 for none
 };
 
 // One used row of the node's link table.
@@ -28,7 +28,7 @@ struct NodeLink {
     CallField call;
     std::uint8_t route; // a port, or kRouteViaRow + the row of the via station
     std::uint8_t row;
-    std::int32_t line; // the LINKS line that last wrote the row; 0 for an image
+    std::int64_t line; // the LINKS line that last wrote the row; 0 for an image
 
     // Whether the row is a route via the station of another row (of any row number).
     bool is_via() const { return (route & kRouteViaRow) != 0; }
@@ -43,7 +43,7 @@ struct Node {
     CallField call{};
     std::uint8_t ssid_low = 0;
     std::uint8_t ssid_high = 0;
-    std::int32_t mycall_line = 0;
+    std::int64_t mycall_line = 0;
     std::array<NodeChannel, kChannelCount> channels{};
     std::uint8_t link_count = 0;
     std::array<NodeLink, kLinkRowCount> links{};

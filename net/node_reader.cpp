@@ -43,7 +43,7 @@ void add_diagnostics(const std::string& text, const Node& node, FindingList& fin
     for (std::size_t at = text.find("\nLine "); at != std::string::npos && shown < kDiagnosticsShown;
          at = text.find("\nLine ", at + 1), ++shown) {
         char* rest = nullptr;
-        const long line = std::strtol(text.c_str() + at + 6, &rest, 10);
+        const long long line = std::strtoll(text.c_str() + at + 6, &rest, 10);
         const std::size_t message = static_cast<std::size_t>(rest - text.c_str()) + 2;
         const std::size_t end = std::min(text.find('\n', message), text.size());
         std::string words = text.substr(message, end - message);
@@ -54,7 +54,7 @@ void add_diagnostics(const std::string& text, const Node& node, FindingList& fin
         }
         Place place = file_place(node.path, node.input);
         place.unit = Place::Unit::line;
-        place.number = static_cast<int>(line);
+        place.number = line;
         findings.add(place, kind, words);
     }
 }

@@ -1,0 +1,310 @@
+#include "platform/dos_text_reader.h"
+#include "platform/file_calls.h"
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace rezed {
+namespace {
+
+// Every line the reader gives, up to its NUL.
+std::vector<std::string> read_all_lines(DosTextReader& reader) {
+    std::vector<std::string> lines;
+    while (const char* line = reader.next_line()) {
+        lines.emplace_back(line);
+    }
+    return lines;
+}
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+const std::string k297(297, 'x');
+const std::string k103(103, 'x');
+
+// Lines of every length from 0 to 20 characters, so that the line feed stands at every place
+// of an eight-byte step, with bytes next to it that differ from it in one bit.
+TextCase every_short_length() {
+    TextCase c{"every length up to 20", "", {}};
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string line;
+        for (std::size_t i = 0; i < length; ++i) {
+            line += "\x8a\x0b\x08\x0e\xff"[i % 5];
+        }
+        c.text += line + "\n";
+        c.lines.push_back(line + "\n");
+    }
+    return c;
+}
+
+const TextCase kTextCases[] = {
+    every_short_length(),
+    {"line feeds", "MYCALL QX1ABC\nEND\n", {"MYCALL QX1ABC\n", "END\n"}},
+    {"CR LF", "MYCALL QX1ABC\r\nEND\r\n", {"MYCALL QX1ABC\n", "END\n"}},
+    {"CR anywhere", "\rSP\rEED 8\r\r\n", {"SPEED 8\n"}},
+    {"empty lines", "\n\r\n\n", {"\n", "\n", "\n"}},
+    {"last line without LF", "SPEED 8\nEND", {"SPEED 8\n", "END"}},
+    {"Ctrl-Z inside a line",
+     "SPEED 8\nEN\x1A"
+     "D\nMORE\n",
+     {"SPEED 8\n", "EN"}},
+    {"Ctrl-Z at a line start",
+     "SPEED 8\n\x1A"
+     "END\n",
+     {"SPEED 8\n"}},
+    {"empty file", "", {}},
+    {"only CRs", "\r\r\r\r", {}},
+    {"only Ctrl-Z", "\x1A\n", {}},
+    {"400 characters", std::string(400, 'x') + "\n", {k297, k103 + "\n"}},
+    {"297 characters", k297 + "\n", {k297, "\n"}},
+    {"296 characters", std::string(296, 'x') + "\n", {std::string(296, 'x') + "\n"}},
+    {"CRs do not count", std::string(297, '\r') + k297 + "\r\n", {k297, "\n"}},
+};
+
+TEST(DosTextReader, ReadsTextInMemory) {
+    for (const TextCase& c : kTextCases) {
+        DosTextReader reader = DosTextReader::from_text(c.text);
+        EXPECT_EQ(read_all_lines(reader), c.lines) << c.name;
+    }
+}
+
+TEST(DosTextReader, ReadsFiles) {
+    ScratchDir dir;
+    for (const TextCase& c : kTextCases) {
+        ASSERT_TRUE(dir.write_file("NODE.PAR", c.text));
+        std::optional<DosTextReader> reader = DosTextReader::open(dir.file("NODE.PAR"));
+        ASSERT_TRUE(reader.has_value()) << c.name;
+        EXPECT_EQ(read_all_lines(*reader), c.lines) << c.name;
+    }
+}
+
+// Appends lines of at most 64 bytes until `text` holds `size` bytes.
+void fill_until(std::string& text, std::size_t size) {
+    while (text.size() < size) {
+        const std::size_t length = std::min<std::size_t>(64, size - text.size());
+        text += std::string(length - 1, 'f') + '\n';
+    }
+}
+
+// What the reader must give for lines shorter than the line buffer: the text up to its first
+// Ctrl-Z, without CRs, cut after each LF.
+std::vector<std::string> short_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text.substr(0, text.find('\x1A'))) {
+        if (c != '\r') {
+            line += c;
+        }
+        if (c == '\n') {
+            lines.push_back(line);
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(DosTextReader, LinesCrossBlockBoundaries) {
+    constexpr std::size_t kBlock = DosTextReader::kBlockSize;
+    std::string text;
+    fill_until(text, kBlock - 4);
+    text += "STRADDLE\r\n"; // "STRA" ends the first block
+    fill_until(text, 2 * kBlock - 6);
+    text += "SPLIT\r\n"; // the CR ends the second block, the LF starts the third
+    text += "LAST\x1A"
+            "IGNORED\n";
+    ASSERT_EQ(text.substr(kBlock - 4, 4), "STRA");
+    ASSERT_EQ(text.substr(2 * kBlock - 1, 2), "\r\n");
+
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("BIG.PAR", text));
+    std::optional<DosTextReader> reader = DosTextReader::open(dir.file("BIG.PAR"));
+    ASSERT_TRUE(reader.has_value());
+    const std::vector<std::string> lines = read_all_lines(*reader);
+    EXPECT_EQ(lines, short_lines(text));
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.back(), "LAST");
+    EXPECT_EQ(lines[lines.size() - 2], "SPLIT\n");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "STRADDLE\n"), lines.end());
+}
+
+// What stands right at the end of the first 64 KiB block, and just after it: read from the file
+// and from memory, which comes in blocks of the same size.
+TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
+    constexpr std::size_t kBlock = DosTextReader::kBlockSize;
+    const std::string p297(297, 'p');
+    struct Case {
+        const char* name;
+        std::size_t filled; // whole filler lines of up to 64 bytes, then...
+        std::string tail;   // ...this, whose first byte stands at offset `filled`
+        std::vector<std::string> last_lines;
+    };
+    const Case cases[] = {
+        {"Ctrl-Z as the first byte of the second block",
+         kBlock,
+         "\x1A"
+         "AFTER\n",
+         {}},
+        {"Ctrl-Z as the last byte of the first block",
+         kBlock - 1,
+         "\x1A"
+         "AFTER\n",
+         {}},
+        {"a line feed as the last byte of the block",
+         kBlock - 5,
+         "ENDS\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a line feed as the first byte of the next block",
+         kBlock - 4,
+         "ENDS\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a carriage return as the first byte of the next block",
+         kBlock - 4,
+         "ENDS\r\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a carriage return as the last byte of the block",
+         kBlock - 5,
+         "ENDS\r\nNEXT\n",
+         {"ENDS\n", "NEXT\n"}},
+        {"a 297-character piece that ends with the block",
+         kBlock - 297,
+         p297 + "REST\n",
+         {p297, "REST\n"}},
+        {"a 297-character piece across the boundary",
+         kBlock - 100,
+         p297 + "REST\n",
+         {p297, "REST\n"}},
+        {"a 297-character piece whose line feed starts the next block",
+         kBlock - 297,
+         p297 + "\n",
+         {p297, "\n"}},
+        {"a 297-character line and its line feed well inside the block",
+         64,
+         p297 + "\nNEXT\n",
+         {p297, "\n", "NEXT\n"}},
+        {"a dropped carriage return inside a piece at the boundary",
+         kBlock - 150,
+         std::string(149, 'c') + "\r" + std::string(148, 'd') + "\n",
+         {std::string(149, 'c') + std::string(148, 'd'), "\n"}},
+    };
+    ScratchDir dir;
+    for (const Case& c : cases) {
+        std::string text;
+        fill_until(text, c.filled);
+        const std::vector<std::string> filler = short_lines(text);
+        ASSERT_EQ(text.size(), c.filled);
+        text += c.tail;
+        ASSERT_TRUE(dir.write_file("BIG.PAR", text));
+        std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
+        ASSERT_TRUE(file.has_value());
+        DosTextReader memory = DosTextReader::from_text(text);
+        for (DosTextReader* reader : {&*file, &memory}) {
+            const std::vector<std::string> lines = read_all_lines(*reader);
+            ASSERT_GE(lines.size(), c.last_lines.size()) << c.name;
+            EXPECT_TRUE(std::equal(c.last_lines.begin(), c.last_lines.end(),
+                                   lines.end() - static_cast<std::ptrdiff_t>(c.last_lines.size())))
+                << c.name;
+            EXPECT_EQ(lines.size(), filler.size() + c.last_lines.size()) << c.name;
+            EXPECT_TRUE(std::equal(filler.begin(), filler.end(), lines.begin())) << c.name;
+        }
+    }
+}
+
+// The NUL behind a line stands on the first byte of the next one until the next line is taken;
+// a CR dropped inside a line moves the rest of it, never the next line.
+TEST(DosTextReader, EachLineComesWholeAfterTheOneBefore) {
+    DosTextReader reader = DosTextReader::from_text("AB\rC\rD\nEF\nG");
+    EXPECT_STREQ(reader.next_line(), "ABCD\n");
+    EXPECT_STREQ(reader.next_line(), "EF\n");
+    EXPECT_STREQ(reader.next_line(), "G");
+    EXPECT_EQ(reader.next_line(), nullptr);
+    EXPECT_EQ(reader.next_line(), nullptr);
+}
+
+TEST(DosTextReader, NulBytesAreStoredLikeOtherCharacters) {
+    const std::string text("AB\0CD\nE\n", 8);
+    DosTextReader reader = DosTextReader::from_text(text);
+    const char* line = reader.next_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(std::string(line, 6), std::string("AB\0CD\n", 6));
+    EXPECT_EQ(line[6], '\0'); // terminator
+    line = reader.next_line();
+    ASSERT_NE(line, nullptr);
+    EXPECT_STREQ(line, "E\n");
+}
+
+TEST(DosTextReader, MissingFilesAndDirectoriesCannotBeOpened) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("NODE.PAR"));
+    EXPECT_FALSE(DosTextReader::open(dir.file("NODE.PAR")).has_value());
+    EXPECT_FALSE(DosTextReader::open(dir.file("MISSING.PAR")).has_value());
+}
+
+TEST(DosTextReader, ReadErrorEndsReading) {
+    // Reading this process's memory at address 0 fails with EIO.
+    std::optional<DosTextReader> reader = DosTextReader::open("/proc/self/mem");
+    if (!reader) {
+        GTEST_SKIP() << "/proc/self/mem cannot be opened here";
+    }
+    EXPECT_EQ(reader->next_line(), nullptr);
+    EXPECT_EQ(reader->next_line(), nullptr);
+}
+
+// The first read gives a whole line and half of the next, the second fails: the half line was
+// never all there, so it is dropped rather than compiled as the file's last line.
+int reads_so_far = 0;
+ssize_t read_then_fail(int, void* buffer, std::size_t) {
+    if (reads_so_far++ > 0) {
+        errno = EIO;
+        return -1;
+    }
+    std::memcpy(buffer, "SPEED 8\nMYC", 11);
+    return 11;
+}
+
+TEST(DosTextReader, ALineCutShortByAReadErrorIsDropped) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", "any"));
+    std::optional<DosTextReader> reader = DosTextReader::open(dir.file("NODE.PAR"));
+    ASSERT_TRUE(reader.has_value());
+    FileCalls failing = system_file_calls();
+    failing.read = read_then_fail;
+    reads_so_far = 0;
+    const FileCalls& before = use_file_calls(failing);
+    const std::vector<std::string> lines = read_all_lines(*reader);
+    use_file_calls(before);
+    EXPECT_EQ(lines, (std::vector<std::string>{"SPEED 8\n"}));
+}
+
+TEST(DosTextReader, MovedReaderGoesOnAndCloseIsFinal) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", "ONE\nTWO\nTHREE\n"));
+    std::optional<DosTextReader> first = DosTextReader::open(dir.file("NODE.PAR"));
+    ASSERT_TRUE(first.has_value());
+    ASSERT_STREQ(first->next_line(), "ONE\n");
+
+    DosTextReader second = std::move(*first);
+    first.reset(); // must not close the file the second reader now owns
+    EXPECT_STREQ(second.next_line(), "TWO\n");
+
+    second.close();
+    second.close();
+    EXPECT_EQ(second.next_line(), nullptr);
+}
+
+} // namespace
+} // namespace rezed
