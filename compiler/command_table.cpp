@@ -115,7 +115,7 @@ constexpr std::array<WordSlot, kWordSlots> command_words = [] {
 
 } // namespace
 
-const CommandEntry& select_command(const char* text) {
+const CommandEntry& select_command(const char*& text) {
     std::uint64_t key = 0;
     std::size_t length = 0;
     for (; length < kCommandWordMax; ++length) {
@@ -125,6 +125,7 @@ const CommandEntry& select_command(const char* text) {
         }
         key = word_key(key, letter);
     }
+    text += length;
     if (length == 0) {
         return command_table.front(); // every keyword begins with the empty word
     }

@@ -9,7 +9,8 @@
 
 namespace rezed {
 
-// A handler gets the line positioned at the command word as typed.
+// A handler gets the line positioned in its command word, behind the letters that chose the
+// row; the word's blank-delimited rest (the 25 of AX25) is still before the first argument.
 using CommandHandler = void (*)(CompileState& state, const char* line);
 
 struct CommandEntry {
@@ -26,8 +27,9 @@ extern const std::array<CommandEntry, kCommandRows> command_table;
 // The row that the command word at the start of text selects: the first row
 // whose keyword begins with the word, or the fallback row. The word is made of
 // the letters up to the first other character, at most kCommandWordMax of
-// them, in either case; the empty word selects row 1.
-const CommandEntry& select_command(const char* text);
+// them, in either case; the empty word selects row 1. Moves text behind the
+// letters it looked at.
+const CommandEntry& select_command(const char*& text);
 
 // Handler of END: ends the line loop; the rest of the line is ignored.
 void end_command(CompileState& state, const char* line);

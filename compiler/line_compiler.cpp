@@ -44,8 +44,10 @@ void compile_line(CompileState& state, const char* line) {
     }
     // The command word ends at the first character that is not a letter, so AX25 is the word
     // AX; a line that begins with none has the empty word, which selects row 1 but runs nothing.
+    // The handler goes on from behind the letters, which need not be read again.
+    const char* const word = line;
     const CommandEntry& row = select_command(line);
-    if (is_letter(*line)) {
+    if (line != word) {
         row.handler(state, line);
     }
     if (row.keyword[0] != '\0') {

@@ -1,5 +1,7 @@
 #include "compiler/link_index.h"
 
+#include <cstring>
+
 namespace rezed {
 
 namespace {
@@ -11,10 +13,10 @@ constexpr std::uint32_t bits_below(std::size_t rows) {
 } // namespace
 
 std::uint64_t LinkIndex::key_of(ConstCallFieldRef call) {
+    // A key is only compared and hashed, never read back as characters: the six bytes go in as
+    // they lie, in one load instead of six shifts.
     std::uint64_t key = 0;
-    for (std::size_t i = 0; i < kCallCharacters; ++i) {
-        key |= std::uint64_t{call[i]} << (8 * i);
-    }
+    std::memcpy(&key, call.data(), kCallCharacters);
     return key;
 }
 

@@ -23,13 +23,33 @@ struct SliceTables {
     std::uint16_t zeros;                  // value of kSliceBytes zero bytes folded from 0
 };
 
+// The table as build_crc_table gives it, computed when the program is built.
+constexpr CrcTable make_crc_table() {
+    CrcTable table{};
+    for (unsigned index = 0; index < table.size(); ++index) {
+        std::uint16_t r = kEntryStart;
+        unsigned v = index;
+        for (int bit = 0; bit < 8; ++bit) {
+            r = ((v ^ r) & 1) ? static_cast<std::uint16_t>((r >> 1) ^ kPolynomial)
+                              : static_cast<std::uint16_t>(r >> 1);
+            v >>= 1;
+        }
+        table[index] = r;
+    }
+    return table;
+}
+
+constexpr std::uint16_t fold(const CrcTable& table, std::uint16_t value, std::uint8_t byte) {
+    return static_cast<std::uint16_t>((value << 8) ^ table[(value >> 8) ^ byte]);
+}
+
 // A byte's effect on the value, carried through the fold of one more byte: the fold without
 // its constant part, entry 0.
-std::uint16_t carry_effect(const CrcTable& table, std::uint16_t effect) {
+constexpr std::uint16_t carry_effect(const CrcTable& table, std::uint16_t effect) {
     return static_cast<std::uint16_t>((effect << 8) ^ table[effect >> 8] ^ table[0]);
 }
 
-SliceTables build_slice_tables(const CrcTable& table) {
+constexpr SliceTables build_slice_tables(const CrcTable& table) {
     SliceTables slices{};
     for (unsigned x = 0; x < 256; ++x) {
         slices.at[kSliceBytes - 1][x] = static_cast<std::uint16_t>(table[x] ^ table[0]);
@@ -38,10 +58,15 @@ SliceTables build_slice_tables(const CrcTable& table) {
         }
     }
     for (std::size_t k = 0; k < kSliceBytes; ++k) {
-        slices.zeros = crc_fold(table, slices.zeros, 0);
+        slices.zeros = fold(table, slices.zeros, 0);
     }
     return slices;
 }
+
+// Both are made when the program is built: every start checks the file, and building the slices
+// there cost a tenth of the check.
+constexpr CrcTable kTable = make_crc_table();
+constexpr SliceTables kSlices = build_slice_tables(kTable);
 
 // The look-ups of bytes 2 onwards do not wait for the value of the step before, so they are
 // combined first and only the first two wait for it.
@@ -58,36 +83,23 @@ std::uint16_t fold_slices(const SliceTables& slices, std::uint16_t value, const 
 } // namespace
 
 CrcTable build_crc_table() {
-    CrcTable table{};
-    for (unsigned index = 0; index < table.size(); ++index) {
-        std::uint16_t r = kEntryStart;
-        unsigned v = index;
-        for (int bit = 0; bit < 8; ++bit) {
-            r = ((v ^ r) & 1) ? static_cast<std::uint16_t>((r >> 1) ^ kPolynomial)
-                              : static_cast<std::uint16_t>(r >> 1);
-            v >>= 1;
-        }
-        table[index] = r;
-    }
-    return table;
+    return kTable;
 }
 
 std::uint16_t crc_fold(const CrcTable& table, std::uint16_t value, std::uint8_t byte) {
-    return static_cast<std::uint16_t>((value << 8) ^ table[(value >> 8) ^ byte]);
+    return fold(table, value, byte);
 }
 
 std::uint16_t program_crc(std::span<const std::uint8_t> covered) {
-    const CrcTable table = build_crc_table();
-    const SliceTables slices = build_slice_tables(table);
     std::uint16_t value = 0;
     std::size_t at = 0;
     for (; covered.size() - at >= kSliceBytes; at += kSliceBytes) {
-        value = fold_slices(slices, value, covered.data() + at);
+        value = fold_slices(kSlices, value, covered.data() + at);
     }
     for (; at < covered.size(); ++at) {
-        value = crc_fold(table, value, covered[at]);
+        value = fold(kTable, value, covered[at]);
     }
-    return crc_fold(table, value, kEndOfFileByte);
+    return fold(kTable, value, kEndOfFileByte);
 }
 
 } // namespace rezed

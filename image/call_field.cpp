@@ -4,19 +4,38 @@
 #include "platform/decimal_number.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
 namespace rezed {
 
+namespace {
+
+// Every byte as a call field holds it: a call character upper-cased, any other byte 0. Every
+// LINKS, MYCALL and MAIL line reads its calls through it, one look-up a character.
+constexpr std::array<std::uint8_t, 256> call_bytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (std::size_t c = 0; c < bytes.size(); ++c) {
+        const char ch = static_cast<char>(c);
+        if (is_letter(ch) || is_digit(ch) || ch == '?') {
+            bytes[c] = static_cast<std::uint8_t>(to_upper_ascii(ch));
+        }
+    }
+    return bytes;
+}();
+
+} // namespace
+
 bool is_call_character(char c) {
-    return is_letter(c) || is_digit(c) || c == '?';
+    return call_bytes[static_cast<unsigned char>(c)] != 0;
 }
 
 void parse_call(const char* pos, CallFieldRef call) {
     for (std::size_t i = 0; i < kCallCharacters; ++i) {
-        if (is_call_character(*pos)) {
-            call[i] = static_cast<std::uint8_t>(to_upper_ascii(*pos));
+        const std::uint8_t byte = call_bytes[static_cast<unsigned char>(*pos)];
+        if (byte != 0) {
+            call[i] = byte;
             ++pos;
         } else {
             call[i] = ' ';

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace rezed {
@@ -28,14 +29,22 @@ inline constexpr std::array<ModeLetter, 9> mode_letters = {{
     {'z', 0x0800, nullptr},
 }};
 
+// For every byte, one more than the row of mode_letters that it is the letter of, or 0: MODE
+// looks up each character of its mode text, so the rows are found once, when the program is
+// built, instead of searched for each character.
+inline constexpr std::array<std::uint8_t, 256> mode_letter_rows = [] {
+    std::array<std::uint8_t, 256> rows{};
+    for (std::size_t row = 0; row < mode_letters.size(); ++row) {
+        rows[static_cast<unsigned char>(mode_letters[row].letter)] =
+            static_cast<std::uint8_t>(row + 1);
+    }
+    return rows;
+}();
+
 // The row of a lower-case mode letter, or nullptr when it is none.
 constexpr const ModeLetter* find_mode_letter(char lower_letter) {
-    for (const ModeLetter& row : mode_letters) {
-        if (row.letter == lower_letter) {
-            return &row;
-        }
-    }
-    return nullptr;
+    const std::uint8_t row = mode_letter_rows[static_cast<unsigned char>(lower_letter)];
+    return row == 0 ? nullptr : &mode_letters[row - 1];
 }
 
 } // namespace rezed

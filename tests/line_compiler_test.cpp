@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace rezed {
@@ -44,7 +45,27 @@ TEST(CommandTable, AbbreviationSelectsTheFirstKeywordItBegins) {
         {"", "SYSOP"}, // empty word: row 1
     };
     for (const auto& [word, keyword] : cases) {
-        EXPECT_STREQ(select_command(word).keyword, keyword) << word;
+        const char* rest = word;
+        EXPECT_STREQ(select_command(rest).keyword, keyword) << word;
+        EXPECT_EQ(rest, word + std::strlen(word)) << word; // every letter looked at
+    }
+}
+
+// The letters of the word that are looked at: thirteen at most, and nothing from the first
+// character that is not a letter on; the handler goes on from there.
+TEST(CommandTable, ChoiceStopsBehindTheLettersItLookedAt) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"AX25 7", 2},
+        {"mode\t3", 4},
+        {"l\t10", 1},
+        {"MYCALL;", 6},
+        {"ABCDEFGHIJKLMNOPQ", kCommandWordMax},
+        {"7 LINKS", 0},
+    };
+    for (const auto& [text, letters] : cases) {
+        const char* rest = text;
+        select_command(rest);
+        EXPECT_EQ(rest, text + letters) << text;
     }
 }
 
