@@ -78,6 +78,23 @@ void FindingList::add(Place place, FindingKind kind, std::string text) {
     findings_.push_back(Finding{std::move(place), kind, std::move(text)});
 }
 
+namespace {
+
+// A finding's text can carry bytes of a damaged image (a call read back); a terminal could take
+// DEL or a byte from 0x80 up for the start of a command, so such bytes show as '?', as the graph
+// shows them. The texts themselves are plain ASCII.
+std::string shown_text(std::string text) {
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 void FindingList::print(std::FILE* out) {
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
         if (a.place.input != b.place.input) {
@@ -87,7 +104,7 @@ void FindingList::print(std::FILE* out) {
     });
     for (const Finding& f : findings_) {
         std::fprintf(out, "%s%s: %s: %s\n", f.place.path.c_str(), place_suffix(f.place).c_str(),
-                     kind_word(f.kind), f.text.c_str());
+                     kind_word(f.kind), shown_text(f.text).c_str());
     }
 }
 
@@ -96,11 +113,10 @@ std::string counted(std::size_t count, const char* singular, const char* plural)
 }
 
 std::string FindingList::summary(std::size_t nodes, std::size_t links, std::size_t skipped) const {
-    std::string text = "rezed-net: " + counted(nodes, "node", "nodes") + ", " +
-                       counted(links, "link", "links") + "; " +
-                       counted(counts_[0], "error", "errors") + ", " +
-                       counted(counts_[1], "warning", "warnings") + ", " +
-                       counted(counts_[2], "note", "notes");
+    std::string text =
+        "rezed-net: " + counted(nodes, "node", "nodes") + ", " + counted(links, "link", "links") +
+        "; " + counted(counts_[0], "error", "errors") + ", " +
+        counted(counts_[1], "warning", "warnings") + ", " + counted(counts_[2], "note", "notes");
     if (skipped > 0) {
         text += "; checks skipped for " +
                 counted(skipped, "node that does not compile", "nodes that do not compile");

@@ -16,20 +16,19 @@ namespace {
 using test::NetFile;
 using test::run_net;
 
-const NetFile kQx1aaa = {"QX1AAA.PAR", "MYCALL qx1aaa\n"    // 1
-                                       "SPEED 8\n"          // 2
-                                       "MODE 1 1200\n"      // 3
-                                       "PARMS s 0 1\n"      // 4
-                                       "LINKS 1 qx2bbb\n"   // 5: row 0
-                                       "LINKS 2 qx9zzz\n"   // 6: row 1, port 2 has no channel
+const NetFile kQx1aaa = {"QX1AAA.PAR", "MYCALL qx1aaa\n"  // 1
+                                       "SPEED 8\n"        // 2
+                                       "MODE 1 1200\n"    // 3
+                                       "PARMS s 0 1\n"    // 4
+                                       "LINKS 1 qx2bbb\n" // 5: row 0
+                                       "LINKS 2 qx9zzz\n" // 6: row 1, port 2 has no channel
                                        "END\n"};
 const NetFile kQx2bbb = {"QX2BBB.PAR",
                          "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx1aaa\nEND\n"};
 
 // Compiles a parameter file into an image with rezed, in dir.
 void compile_image(const ScratchDir& dir, const std::string& par, const std::string& bin) {
-    const ProcessResult result =
-        run_process({REZED_EXE, par, bin}, {.working_dir = dir.path()});
+    const ProcessResult result = run_process({REZED_EXE, par, bin}, {.working_dir = dir.path()});
     ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
 }
 
@@ -61,6 +60,24 @@ TEST(NetImages, ADamagedLinkTableIsReportedNotFollowed) {
               "of the table\n"
               "rezed-net: 2 nodes, 1 link; 1 error, 0 warnings, 0 notes\n");
     EXPECT_EQ(result.exit_status, 1);
+}
+
+TEST(NetImages, BytesOfADamagedCallReachNoTerminalRaw) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    compile_image(dir, "A.PAR", "A.BIN");
+    std::string image = *dir.read_file("A.BIN");
+    // The call of row 1 (block byte 129): a C1 control sequence introducer and a DEL, which a
+    // terminal could take for the start of a command.
+    image[0x8000 + 129] = '\x9B';
+    image[0x8000 + 129 + 3] = '\x7F';
+    ASSERT_TRUE(dir.write_file("A.BIN", image));
+    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
+    EXPECT_EQ(result.stderr_text,
+              "A.BIN: row 1: warning: link to ?X9?ZZ on port 2, where this node defines no "
+              "channel\n"
+              "A.BIN: row 1: note: link to ?X9?ZZ on port 2 names no node of the files given\n"
+              "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n");
 }
 
 TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
@@ -95,11 +112,11 @@ TEST(NetInputs, WhatHoldsNoNodeIsAFindingOfItsOwn) {
     ASSERT_TRUE(dir.write_file("COPY.PAR", kQx2bbb.second));
     ASSERT_TRUE(symlink("QX2BBB.PAR", dir.file("LINK.PAR").c_str()) == 0);
     std::string zeros(65536, '\0');
-    std::string elf = "\x7f" "ELF\x02\x01\x01";
+    std::string elf = "\x7f"
+                      "ELF\x02\x01\x01";
     elf.append(200, '\0');
-    const ProcessResult result =
-        run_net(dir, {kQx2bbb, {"ZERO.BIN", zeros}, {"PROGRAM", elf}},
-                {"DIR.PAR", "MISSING.PAR", "LINK.PAR", "/dev/null"});
+    const ProcessResult result = run_net(dir, {kQx2bbb, {"ZERO.BIN", zeros}, {"PROGRAM", elf}},
+                                         {"DIR.PAR", "MISSING.PAR", "LINK.PAR", "/dev/null"});
     EXPECT_EQ(result.stderr_text,
               "DIR.PAR: error: a directory, not a parameter file or an image\n"
               "MISSING.PAR: error: cannot read: No such file or directory\n"
@@ -147,7 +164,8 @@ std::vector<NetFile> ring(int nodes) {
         files.push_back({call(k) + ".PAR", "MYCALL " + call(k) +
                                                "\nSPEED 8\nMODE 1 1200\nMODE 2 1200\n"
                                                "PARMS s 0 1\nLINKS 1 " +
-                                               call(k - 1) + "\nLINKS 2 " + call(k + 1) + "\nEND\n"});
+                                               call(k - 1) + "\nLINKS 2 " + call(k + 1) +
+                                               "\nEND\n"});
     }
     return files;
 }
@@ -220,8 +238,8 @@ TEST(NetGraph, TheDotGraphHasAVertexPerNodeAndAnEdgePerLink) {
 #ifdef REZED_DOT_EXE
 TEST(NetGraph, DotDrawsTheExampleNetwork) {
     std::vector<std::string> argv = {REZED_NET_EXE, "--dot"};
-    for (const char* name : {"QX1ABC-8", "QX1ABC", "QX2BCD", "QX3CDE", "QX4DEF", "QX5EFG",
-                             "QX5EFG2"}) {
+    for (const char* name :
+         {"QX1ABC-8", "QX1ABC", "QX2BCD", "QX3CDE", "QX4DEF", "QX5EFG", "QX5EFG2"}) {
         argv.push_back(std::string("examples/network/") + name + ".PAR");
     }
     const ProcessResult graph = run_process(argv, {.working_dir = REZED_SOURCE_DIR});
