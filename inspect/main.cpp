@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace rezed {
 
@@ -131,6 +132,24 @@ std::unique_ptr<Inspection> inspect(const std::vector<std::uint8_t>& bytes) {
     return inspection;
 }
 
+// A report can carry bytes of a damaged image as they stand (a call is shown as stored). On a
+// terminal a control byte could be taken for a command, so there each shows as '?'; redirected,
+// the report keeps every byte, as the list file would.
+void print_text(const std::string& text) {
+    if (isatty(STDOUT_FILENO) != 1) {
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
+    std::string shown = text;
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte < 0x20 && c != '\n') || (byte >= 0x7F && byte < 0xA0)) {
+            c = '?';
+        }
+    }
+    std::fputs(shown.c_str(), stdout);
+}
+
 int report(const Inspection& inspection, const std::string& image_name) {
     BlockCopy block(inspection.image);
     const ChannelModeTable table = channel_mode_table_of(inspection.image);
@@ -138,9 +157,9 @@ int report(const Inspection& inspection, const std::string& image_name) {
     std::string header = "Image File: ";
     header += image_name;
     header += "\n\n";
-    std::fputs(render_list_report(source, header).c_str(), stdout);
+    print_text(render_list_report(source, header));
     std::fputc('\n', stdout);
-    std::fputs(render_findings(inspection.findings).c_str(), stdout);
+    print_text(render_findings(inspection.findings));
     return any_failed(inspection.findings) ? kExitFailed : kExitPassed;
 }
 
@@ -180,7 +199,7 @@ int print_parameter_file(const Inspection& inspection, const std::string& image_
             comments.push_back("Not the same image: " + difference);
         }
     }
-    std::fputs(render_parameter_file(recovered, comments).c_str(), stdout);
+    print_text(render_parameter_file(recovered, comments));
     return same_image ? kExitPassed : kExitFailed;
 }
 

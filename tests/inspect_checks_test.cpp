@@ -3,9 +3,11 @@
 // the check that names that region, and only that one where nothing else can see it.
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/terminal_session.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -330,6 +332,28 @@ TEST(InspectChecks, AFileOfAnotherSizeIsNoImage) {
             EXPECT_EQ(result.exit_status, 1);
         }
     }
+}
+
+// A call stored with an escape sequence in a damaged image: redirected, the report keeps its
+// bytes; on a terminal none of them reaches the screen as a control.
+TEST(InspectChecks, AReportOnATerminalShowsNoControlBytesOfTheImage) {
+    ScratchDir dir;
+    compile_example(dir);
+    std::string image = *dir.read_file("QX1ABC.BIN");
+    const std::string hostile = "\x1B[2J\x9B"; // clear screen, then a C1 control introducer
+    std::copy(hostile.begin(), hostile.end(), image.begin() + kMaster); // mycall
+    restore_checksum(image);
+    ASSERT_TRUE(dir.write_file("QX1ABC.BIN", image));
+
+    const ProcessResult redirected = inspect({dir.file("QX1ABC.BIN")});
+    EXPECT_NE(redirected.stdout_text.find("Mycall: " + hostile), std::string::npos);
+
+    TerminalSession session({REZED_INSPECT_EXE, "QX1ABC.BIN"}, dir.path());
+    ASSERT_TRUE(session.started());
+    session.finish();
+    EXPECT_NE(session.shown().find("Mycall: ?[2J?"), std::string::npos) << session.shown();
+    EXPECT_EQ(session.shown().find('\x1B'), std::string::npos);
+    EXPECT_EQ(session.shown().find('\x9B'), std::string::npos);
 }
 
 TEST(InspectChecks, CommandLine) {
