@@ -9,6 +9,8 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -32,52 +34,55 @@ void compile_image(const ScratchDir& dir, const std::string& par, const std::str
     ASSERT_EQ(result.exit_status, 0) << result.stderr_text;
 }
 
+// Where the master's configuration block starts in an image, and the bytes of link row 1: the
+// link table at block byte 120, nine bytes a row, the call first and the route at byte 7.
+constexpr std::size_t kBlock = 0x8000;
+constexpr std::size_t kRow1 = kBlock + 120 + 9;
+
 TEST(NetImages, AnImageIsANodeWhoseFindingsNameItsRows) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
-    compile_image(dir, "A.PAR", "A.BIN");
-    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
-    EXPECT_EQ(result.stderr_text,
-              "A.BIN: row 1: warning: link to QX9ZZZ on port 2, where this node defines no "
-              "channel\n"
-              "A.BIN: row 1: note: link to QX9ZZZ on port 2 names no node of the files given\n"
-              "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n");
-    EXPECT_EQ(result.exit_status, 0);
-}
-
-TEST(NetImages, ADamagedLinkTableIsReportedNotFollowed) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
-    compile_image(dir, "A.PAR", "A.BIN");
-    std::string image = *dir.read_file("A.BIN");
-    // The route byte of row 1: the master at 0x8000, the link table at block byte 120, nine
-    // bytes a row, the route at byte 7 of the row. 64 is neither a port nor 0x80 + a row.
-    image[0x8000 + 120 + 9 + 7] = 64;
-    ASSERT_TRUE(dir.write_file("A.BIN", image));
-    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
-    EXPECT_EQ(result.stderr_text,
-              "A.BIN: row 1: error: link to QX9ZZZ with the route 64, neither a port nor a row "
-              "of the table\n"
-              "rezed-net: 2 nodes, 1 link; 1 error, 0 warnings, 0 notes\n");
-    EXPECT_EQ(result.exit_status, 1);
-}
-
-TEST(NetImages, BytesOfADamagedCallReachNoTerminalRaw) {
-    ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
-    compile_image(dir, "A.PAR", "A.BIN");
-    std::string image = *dir.read_file("A.BIN");
-    // The call of row 1 (block byte 129): a C1 control sequence introducer and a DEL, which a
-    // terminal could take for the start of a command.
-    image[0x8000 + 129] = '\x9B';
-    image[0x8000 + 129 + 3] = '\x7F';
-    ASSERT_TRUE(dir.write_file("A.BIN", image));
-    const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
-    EXPECT_EQ(result.stderr_text,
-              "A.BIN: row 1: warning: link to ?X9?ZZ on port 2, where this node defines no "
-              "channel\n"
-              "A.BIN: row 1: note: link to ?X9?ZZ on port 2 names no node of the files given\n"
-              "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n");
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, char>> damage; // image offset, new byte
+        std::string findings;
+        int exit_status;
+    };
+    const Case cases[] = {
+        {"as rezed wrote it",
+         {},
+         "A.BIN: row 1: warning: link to QX9ZZZ on port 2, where this node defines no channel\n"
+         "A.BIN: row 1: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+         "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n",
+         0},
+        // 64 is neither a port nor 0x80 + a row: reported, not followed.
+        {"a damaged route",
+         {{kRow1 + 7, 64}},
+         "A.BIN: row 1: error: link to QX9ZZZ with the route 64, neither a port nor a row of "
+         "the table\n"
+         "rezed-net: 2 nodes, 1 link; 1 error, 0 warnings, 0 notes\n",
+         1},
+        // A C1 control sequence introducer and a DEL, which a terminal could take for the start
+        // of a command, reach no terminal raw.
+        {"a damaged call",
+         {{kRow1, '\x9B'}, {kRow1 + 3, '\x7F'}},
+         "A.BIN: row 1: warning: link to ?X9?ZZ on port 2, where this node defines no channel\n"
+         "A.BIN: row 1: note: link to ?X9?ZZ on port 2 names no node of the files given\n"
+         "rezed-net: 2 nodes, 2 links; 0 errors, 1 warning, 1 note\n",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+        compile_image(dir, "A.PAR", "A.BIN");
+        std::string image = *dir.read_file("A.BIN");
+        for (const auto& [offset, byte] : c.damage) {
+            image[offset] = byte;
+        }
+        ASSERT_TRUE(dir.write_file("A.BIN", image));
+        const ProcessResult result = run_net(dir, {kQx2bbb}, {"A.BIN"});
+        EXPECT_EQ(result.stderr_text, c.findings);
+        EXPECT_EQ(result.exit_status, c.exit_status);
+    }
 }
 
 TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
