@@ -113,15 +113,14 @@ BinaryOutput binary_output(const std::string& typed_parameter, const std::string
 // Whether the binary output would land on the parameter file itself, under
 // whatever spelling, through a link, or as the file standard output appends to.
 bool binary_is_parameter_file(const RunNames& names) {
-    struct stat parameter;
-    struct stat binary;
-    if (stat(names.parameter_path.c_str(), &parameter) != 0) {
-        return false;
+    if (!names.binary.standard_output) {
+        return names_same_file(names.binary.target.path, names.parameter_path);
     }
-    const int found = names.binary.standard_output
-                          ? fstat(STDOUT_FILENO, &binary)
-                          : stat(names.binary.target.path.c_str(), &binary);
-    return found == 0 && binary.st_dev == parameter.st_dev && binary.st_ino == parameter.st_ino;
+    struct stat parameter;
+    struct stat appended;
+    return stat(names.parameter_path.c_str(), &parameter) == 0 &&
+           fstat(STDOUT_FILENO, &appended) == 0 && appended.st_dev == parameter.st_dev &&
+           appended.st_ino == parameter.st_ino;
 }
 
 // The list file is replaced without a question, so a derived list name that
