@@ -7,6 +7,7 @@
 #include "image/mode_letters.h"
 
 #include <algorithm>
+#include <array>
 
 namespace rezed {
 
@@ -38,20 +39,48 @@ std::uint32_t add_baud_digit(std::uint32_t baud, char digit) {
                     std::uint32_t{kMaxBaud} + 1);
 }
 
+// What each byte is in a mode text, for all 256 of them: MODE looks every character up once
+// instead of testing it against the end marks, the digits and the letters in turn. Derived from
+// mode_letters when the program is built; letters count in either case.
+constexpr std::uint8_t kModeIgnored = 0;
+constexpr std::uint8_t kModeTextEnd = 1; // the NUL, or a comment
+constexpr std::uint8_t kModeDigit = 2;
+constexpr std::uint8_t kModeLetterFirst = 3; // then one more for each row of mode_letters
+constexpr std::array<std::uint8_t, 256> mode_text_bytes = [] {
+    std::array<std::uint8_t, 256> bytes{};
+    for (std::size_t c = 0; c < bytes.size(); ++c) {
+        const char ch = static_cast<char>(c);
+        if (ch == '\0' || ch == '*' || ch == ';') {
+            bytes[c] = kModeTextEnd;
+        } else if (is_digit(ch)) {
+            bytes[c] = kModeDigit;
+        } else if (const ModeLetter* letter = find_mode_letter(to_lower_ascii(ch))) {
+            bytes[c] = static_cast<std::uint8_t>(kModeLetterFirst + (letter - mode_letters.data()));
+        } else {
+            bytes[c] = kModeIgnored;
+        }
+    }
+    return bytes;
+}();
+
 // Reads the mode text up to the end of the line or a comment. Letters that
 // only the solomaster knows are refused one by one, and the scan goes on.
 ModeText scan_mode_text(CompileState& state, const char* text) {
     const bool solo = solo_image_current(state);
     ModeText mode;
-    for (; *text != '\0' && *text != '*' && *text != ';'; ++text) {
-        const char c = to_lower_ascii(*text);
-        if (is_digit(c)) {
-            mode.baud = add_baud_digit(mode.baud, c);
-        } else if (const ModeLetter* letter = find_mode_letter(c)) {
-            if (letter->refusal != nullptr && !solo) {
-                line_error(state, letter->refusal);
+    for (;; ++text) {
+        const std::uint8_t what = mode_text_bytes[static_cast<unsigned char>(*text)];
+        if (what == kModeTextEnd) {
+            break;
+        }
+        if (what == kModeDigit) {
+            mode.baud = add_baud_digit(mode.baud, *text);
+        } else if (what >= kModeLetterFirst) {
+            const ModeLetter& letter = mode_letters[what - kModeLetterFirst];
+            if (letter.refusal != nullptr && !solo) {
+                line_error(state, letter.refusal);
             } else {
-                mode.flags |= letter->bit;
+                mode.flags |= letter.bit;
             }
         }
     }

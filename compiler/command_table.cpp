@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace rezed {
@@ -76,42 +77,48 @@ constexpr std::uint64_t word_key(std::uint64_t key, std::uint8_t letter) {
 // place that orders the keywords.
 struct WordSlot {
     std::uint64_t key = 0; // 0: empty
-    std::uint8_t row = 0;
+    const CommandEntry* row = nullptr;
 };
 constexpr std::size_t kWordSlotBits = 8;
 constexpr std::size_t kWordSlots = std::size_t{1} << kWordSlotBits;
-// At least half the slots stay empty, so that a search ends soon.
-static_assert([] {
-    std::size_t words = 0;
-    for (const CommandEntry& row : command_table) {
-        words += word_letters(row.keyword);
-    }
-    return words <= kWordSlots / 2;
-}());
+using WordSlots = std::array<WordSlot, kWordSlots>;
 
-constexpr std::size_t slot_of(const std::array<WordSlot, kWordSlots>& slots, std::uint64_t key) {
-    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kWordSlotBits));
-    while (slots[at].key != 0 && slots[at].key != key) {
-        at = (at + 1) % kWordSlots;
-    }
-    return at;
+// The slot of a key: the top bits of its product with the table's multiplier.
+constexpr std::size_t slot_of(std::uint64_t key, std::uint64_t multiplier) {
+    return static_cast<std::size_t>((key * multiplier) >> (64 - kWordSlotBits));
 }
 
-constexpr std::array<WordSlot, kWordSlots> command_words = [] {
-    std::array<WordSlot, kWordSlots> slots{};
-    for (std::size_t row = 0; command_table[row].keyword[0] != '\0'; ++row) {
-        const char* keyword = command_table[row].keyword;
+// The slots of every word that begins a keyword, or nothing when two words share a slot.
+constexpr std::optional<WordSlots> fill_slots(std::uint64_t multiplier) {
+    WordSlots slots{};
+    for (const CommandEntry& row : command_table) {
         std::uint64_t key = 0;
-        for (std::size_t i = 0; i < word_letters(keyword); ++i) {
-            key = word_key(key, letter_number[static_cast<unsigned char>(keyword[i])]);
-            WordSlot& slot = slots[slot_of(slots, key)];
+        const std::size_t letters = word_letters(row.keyword);
+        for (std::size_t i = 0; i < letters; ++i) {
+            key = word_key(key, letter_number[static_cast<unsigned char>(row.keyword[i])]);
+            WordSlot& slot = slots[slot_of(key, multiplier)];
             if (slot.key == 0) {
-                slot = {key, static_cast<std::uint8_t>(row)};
+                slot = {key, &row};
+            } else if (slot.key != key) {
+                return std::nullopt;
             }
         }
     }
     return slots;
+}
+
+// A multiplier that gives every word a slot of its own, found when the program is built, so
+// that a look-up reads one slot. The golden ratio's fraction is tried first; each next try adds
+// it and one more, which keeps the multiplier odd and its top bits moving.
+constexpr std::uint64_t kGoldenFraction = 0x9E3779B97F4A7C15u;
+constexpr std::uint64_t kWordMultiplier = [] {
+    std::uint64_t multiplier = kGoldenFraction;
+    while (!fill_slots(multiplier)) {
+        multiplier += kGoldenFraction + 1;
+    }
+    return multiplier;
 }();
+constexpr WordSlots command_words = *fill_slots(kWordMultiplier);
 
 } // namespace
 
@@ -132,8 +139,8 @@ const CommandEntry& select_command(const char*& text) {
     if (length > kLongestWord) {
         return command_table.back();
     }
-    const WordSlot& slot = command_words[slot_of(command_words, key)];
-    return slot.key == key ? command_table[slot.row] : command_table.back();
+    const WordSlot& slot = command_words[slot_of(key, kWordMultiplier)];
+    return slot.key == key ? *slot.row : command_table.back();
 }
 
 void end_command(CompileState& state, const char*) {

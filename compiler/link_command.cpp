@@ -57,17 +57,20 @@ std::optional<std::size_t> first_free_row(const CompileState& state) {
 
 // The way to the neighbour: a station of the table if the way names one (even
 // when it also reads as a port number), otherwise a port 0 to 15. A number
-// too large for the port range is never a port, however it would wrap.
-std::optional<std::uint8_t> way_route(const CompileState& state, const char* way) {
-    if (*way != '\0') {
-        CallField station;
-        parse_call(way, station);
-        if (const std::optional<std::size_t> via = find_row(state, station, std::nullopt)) {
-            return static_cast<std::uint8_t>(kRouteViaRow + *via);
-        }
+// too large for the port range is never a port, however it would wrap. Moves
+// way behind the call characters, which a port's digits are as well.
+std::optional<std::uint8_t> way_route(const CompileState& state, const char*& way) {
+    if (*way == '\0') {
+        return std::nullopt;
     }
-    if (is_digit(*way)) {
-        const std::int64_t port = read_exact_number(way);
+    const char* const word = way;
+    CallField station;
+    way = parse_call(word, station);
+    if (const std::optional<std::size_t> via = find_row(state, station, std::nullopt)) {
+        return static_cast<std::uint8_t>(kRouteViaRow + *via);
+    }
+    if (is_digit(*word)) {
+        const std::int64_t port = read_exact_number(word);
         if (port <= kLastPort) {
             return static_cast<std::uint8_t>(port);
         }
@@ -116,11 +119,9 @@ void links_command(CompileState& state, const char* line) {
         return;
     }
     CallField call;
-    parse_call(line, call);
-    std::optional<std::size_t> row = find_row(state, call, route);
-    if (!row) {
-        row = first_free_row(state);
-    }
+    line = parse_call(line, call);
+    const std::optional<std::size_t> found = find_row(state, call, route);
+    const std::optional<std::size_t> row = found ? found : first_free_row(state);
     if (!row) {
         line_warning(state, "link table full");
         return;
@@ -137,7 +138,10 @@ void links_command(CompileState& state, const char* line) {
     copy_call(entry.call(), call);
     entry.set_route(*route);
     entry.set_link_param(code);
-    state.link_index.enter(*row, call);
+    // A row that was found holds the same call characters, which the index has already.
+    if (!found) {
+        state.link_index.enter(*row, call);
+    }
     state.written_by.link_row[*row] = state.line_number;
 }
 

@@ -72,7 +72,7 @@ void mycall_command(CompileState& state, const char* line) {
         return;
     }
     CallField call;
-    parse_call(line, call);
+    line = parse_call(line, call);
     // The node's SSIDs are the range below; a suffix on its call means nothing.
     call[kCallSsidByte] = 0;
     skip_word(line);

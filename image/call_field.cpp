@@ -31,20 +31,23 @@ bool is_call_character(char c) {
     return call_bytes[static_cast<unsigned char>(c)] != 0;
 }
 
-void parse_call(const char* pos, CallFieldRef call) {
-    for (std::size_t i = 0; i < kCallCharacters; ++i) {
-        const std::uint8_t byte = call_bytes[static_cast<unsigned char>(*pos)];
-        if (byte != 0) {
-            call[i] = byte;
-            ++pos;
-        } else {
-            call[i] = ' ';
+const char* parse_call(const char* pos, CallFieldRef call) {
+    // The first character that is none of a call's ends it; the blanks stay behind it.
+    std::fill_n(call.begin(), kCallCharacters, ' ');
+    std::size_t length = 0;
+    for (; length < kCallCharacters; ++length) {
+        const std::uint8_t byte = call_bytes[static_cast<unsigned char>(pos[length])];
+        if (byte == 0) {
+            break;
         }
+        call[length] = byte;
     }
+    pos += length;
     // The SSID keeps only the low four bits of whatever number follows,
     // however large or negative, as the node has always taken it.
     call[kCallSsidByte] =
         *pos == '-' ? static_cast<std::uint8_t>((read_number(pos + 1) & 0x0F) | 0x30) : 0;
+    return pos;
 }
 
 void format_call(ConstCallFieldRef call, CallText& text) {

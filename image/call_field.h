@@ -26,8 +26,9 @@ using CallText = std::array<char, kCallTextSize>;
 // Letter, digit or '?': the characters a call sign is made of.
 bool is_call_character(char c);
 // Fills call from the text at pos (six call characters, then an optional
-// "-SSID"); pos is not moved and the terminating NUL is never passed.
-void parse_call(const char* pos, CallFieldRef call);
+// "-SSID"); gives the position behind the call characters, where a line's
+// word goes on. The terminating NUL is never passed.
+const char* parse_call(const char* pos, CallFieldRef call);
 // Writes the display text of call into text: control bytes as ^X, blanks
 // left out, "-n" for an SSID other than 0.
 void format_call(ConstCallFieldRef call, CallText& text);

@@ -1,7 +1,5 @@
 #include "platform/decimal_number.h"
 
-#include "platform/ascii.h"
-
 namespace rezed {
 
 namespace {
@@ -26,26 +24,17 @@ const char* skip_to_digits(const char* pos, bool& negative) {
 
 } // namespace
 
-std::int32_t read_number(const char* pos) {
+std::int32_t read_spaced_number(const char* pos) {
     bool negative = false;
     pos = skip_to_digits(pos, negative);
-    std::uint32_t value = 0;
-    for (; is_digit(*pos); ++pos) {
-        value = value * 10u + static_cast<std::uint32_t>(*pos - '0');
-    }
+    const std::uint32_t value = wrapped_digits(pos);
     return static_cast<std::int32_t>(negative ? 0u - value : value);
 }
 
-std::int64_t read_exact_number(const char* pos) {
+std::int64_t read_spaced_exact_number(const char* pos) {
     bool negative = false;
     pos = skip_to_digits(pos, negative);
-    std::int64_t value = 0;
-    for (; is_digit(*pos); ++pos) {
-        value = value * 10 + (*pos - '0');
-        if (value > kNumberCeiling) {
-            value = kNumberCeiling;
-        }
-    }
+    const std::int64_t value = exact_digits(pos);
     return negative ? -value : value;
 }
 

@@ -3,17 +3,51 @@
 // SSID suffix of a call.
 #pragma once
 
+#include "platform/ascii.h"
+
 #include <cstdint>
 
 namespace rezed {
 
+inline constexpr std::int64_t kNumberCeiling = std::int64_t{1} << 40;
+
+// Nearly every number of a parameter file begins with its first digit, so that case is read
+// here, where the handlers inline it; white space and a sign take the longer way.
+
+// The digits at pos, modulo 2^32; 0 when pos holds no digit.
+constexpr std::uint32_t wrapped_digits(const char* pos) {
+    std::uint32_t value = 0;
+    for (; is_digit(*pos); ++pos) {
+        value = value * 10u + static_cast<std::uint32_t>(*pos - '0');
+    }
+    return value;
+}
+// The digits at pos with their true value, held at kNumberCeiling; 0 when pos holds no digit.
+constexpr std::int64_t exact_digits(const char* pos) {
+    std::int64_t value = 0;
+    for (; is_digit(*pos); ++pos) {
+        value = value * 10 + (*pos - '0');
+        if (value > kNumberCeiling) {
+            value = kNumberCeiling;
+        }
+    }
+    return value;
+}
+// read_number of a text that does not begin with a digit.
+std::int32_t read_spaced_number(const char* pos);
+// read_exact_number of a text that does not begin with a digit.
+std::int64_t read_spaced_exact_number(const char* pos);
+
 // The decimal number at pos, as the node's firmware took it: white space, an
 // optional sign, digits, all modulo 2^32; 0 without digits.
-std::int32_t read_number(const char* pos);
+inline std::int32_t read_number(const char* pos) {
+    return is_digit(*pos) ? static_cast<std::int32_t>(wrapped_digits(pos)) : read_spaced_number(pos);
+}
 // The same number with its true value and sign; a number that 32 bits cannot
 // hold comes back as a value beyond any range the handlers accept (its
 // magnitude is held at kNumberCeiling), never wrapped into range.
-std::int64_t read_exact_number(const char* pos);
-inline constexpr std::int64_t kNumberCeiling = std::int64_t{1} << 40;
+inline std::int64_t read_exact_number(const char* pos) {
+    return is_digit(*pos) ? exact_digits(pos) : read_spaced_exact_number(pos);
+}
 
 } // namespace rezed

@@ -20,36 +20,37 @@ struct ParseCase {
     const char* text;
     const char* characters; // the six stored call characters
     std::uint8_t ssid;
+    const char* rest; // where the line's word goes on: behind the call characters
 };
 
-TEST(ParseCall, StoresSixCallCharactersAndTheSsidByte) {
+TEST(ParseCall, StoresSixCallCharactersAndTheSsidByteAndStopsBehindThem) {
     const ParseCase cases[] = {
-        {"qx1abc-3", "QX1ABC", 0x33},
-        {"QX1ABC \n", "QX1ABC", 0},
-        {"QX1ABC", "QX1ABC", 0},
-        {"ab-3", "AB    ", 0x33},
-        {"qx1abc-15", "QX1ABC", 0x3F},
-        {"qx1abc-16", "QX1ABC", 0x30}, // only the low four bits count
-        {"qx1abc-", "QX1ABC", 0x30},
-        {"qx1abc-x", "QX1ABC", 0x30},
-        {"qx1abc- 3", "QX1ABC", 0x33}, // white space after the hyphen is skipped
-        {"qx1abc--1", "QX1ABC", 0x3F},
-        {"qx1abcd", "QX1ABC", 0},   // a seventh character is not consumed
-        {"qx1abcd-5", "QX1ABC", 0}, // so its suffix is lost
-        {"qx1.ab", "QX1   ", 0},
-        {"q?1abc", "Q?1ABC", 0},
-        {"", "      ", 0},
-        {";note", "      ", 0},
-        {"*", "      ", 0},
-        {"-5", "      ", 0x35},
-        {"C:\\NODE\\QX1ABC.PAR", "C     ", 0},
-        {"QX1ABC-3.PAR", "QX1ABC", 0x33},
-        {"\xC4QX", "      ", 0}, // bytes from 0x80 up are no call characters
+        {"qx1abc-3", "QX1ABC", 0x33, "-3"},
+        {"QX1ABC \n", "QX1ABC", 0, " \n"},
+        {"QX1ABC", "QX1ABC", 0, ""},
+        {"ab-3", "AB    ", 0x33, "-3"},
+        {"qx1abc-15", "QX1ABC", 0x3F, "-15"},
+        {"qx1abc-16", "QX1ABC", 0x30, "-16"}, // only the low four bits count
+        {"qx1abc-", "QX1ABC", 0x30, "-"},
+        {"qx1abc-x", "QX1ABC", 0x30, "-x"},
+        {"qx1abc- 3", "QX1ABC", 0x33, "- 3"}, // white space after the hyphen is skipped
+        {"qx1abc--1", "QX1ABC", 0x3F, "--1"},
+        {"qx1abcd", "QX1ABC", 0, "d"},   // a seventh character is not consumed
+        {"qx1abcd-5", "QX1ABC", 0, "d-5"}, // so its suffix is lost
+        {"qx1.ab", "QX1   ", 0, ".ab"},
+        {"q?1abc", "Q?1ABC", 0, ""},
+        {"", "      ", 0, ""},
+        {";note", "      ", 0, ";note"},
+        {"*", "      ", 0, "*"},
+        {"-5", "      ", 0x35, "-5"},
+        {"C:\\NODE\\QX1ABC.PAR", "C     ", 0, ":\\NODE\\QX1ABC.PAR"},
+        {"QX1ABC-3.PAR", "QX1ABC", 0x33, "-3.PAR"},
+        {"\xC4QX", "      ", 0, "\xC4QX"}, // bytes from 0x80 up are no call characters
     };
     for (const ParseCase& c : cases) {
         CallField call;
         call.fill(0xEE);
-        parse_call(c.text, call);
+        EXPECT_STREQ(parse_call(c.text, call), c.rest) << c.text;
         EXPECT_EQ(std::string(call.begin(), call.begin() + 6), c.characters) << c.text;
         EXPECT_EQ(call[kCallSsidByte], c.ssid) << c.text;
     }

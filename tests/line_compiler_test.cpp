@@ -1,6 +1,7 @@
 #include "compiler/command_table.h"
 #include "compiler/line_compiler.h"
 #include "compiler/reporters.h"
+#include "platform/ascii.h"
 
 #include "tests/support/compile_fixture.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace rezed {
 namespace {
@@ -48,6 +50,45 @@ TEST(CommandTable, AbbreviationSelectsTheFirstKeywordItBegins) {
         const char* rest = word;
         EXPECT_STREQ(select_command(rest).keyword, keyword) << word;
         EXPECT_EQ(rest, word + std::strlen(word)) << word; // every letter looked at
+    }
+}
+
+// The row that a scan of command_table from the top selects for a word of upper-case letters.
+const CommandEntry& first_row_begun_by(std::string_view word) {
+    for (const CommandEntry& row : command_table) {
+        if (row.keyword[0] == '\0' || std::string_view(row.keyword).starts_with(word)) {
+            return row;
+        }
+    }
+    return command_table.back();
+}
+
+// The choice goes through a table derived from command_table: every beginning of every keyword,
+// with one more letter or none, in either case, selects the row that the scan would.
+TEST(CommandTable, EveryWordSelectsTheRowThatAScanFromTheTopSelects) {
+    for (const CommandEntry& row : command_table) {
+        const std::string keyword = row.keyword;
+        for (std::size_t length = 1; length <= keyword.size(); ++length) {
+            std::string word = keyword.substr(0, length);
+            if (word.back() < 'A') {
+                break; // the 25 of AX25 ends the word
+            }
+            for (char extra = '@'; extra <= 'Z'; ++extra) {
+                std::string typed = word;
+                if (extra != '@') {
+                    typed += extra;
+                }
+                const CommandEntry& expected = first_row_begun_by(typed);
+                std::string lower = typed;
+                for (char& c : lower) {
+                    c = to_lower_ascii(c);
+                }
+                for (const std::string& text : {typed, lower}) {
+                    const char* rest = text.c_str();
+                    EXPECT_EQ(&select_command(rest), &expected) << text;
+                }
+            }
+        }
     }
 }
 
