@@ -22,14 +22,20 @@ inline std::optional<std::int64_t> digit_argument(CompileState& state, const cha
         syntax_error(state);
         return std::nullopt;
     }
-    return read_exact_number(cursor);
+    return exact_digits(cursor);
 }
 // digit_argument, which then also reports "parameter out of range" and gives
 // nothing unless the value lies in low..high.
 inline std::optional<std::int64_t> digit_argument_in(CompileState& state, const char* cursor,
                                                      std::int64_t low, std::int64_t high) {
-    const std::optional<std::int64_t> value = digit_argument(state, cursor);
-    if (value && (*value < low || *value > high)) {
+    if (!is_digit(*cursor)) {
+        syntax_error(state);
+        return std::nullopt;
+    }
+    // Not built from digit_argument's optional: the copy of one optional into another cost
+    // every argument a round trip through memory.
+    const std::int64_t value = exact_digits(cursor);
+    if (value < low || value > high) {
         range_error(state);
         return std::nullopt;
     }

@@ -14,19 +14,23 @@ inline constexpr std::int64_t kNumberCeiling = std::int64_t{1} << 40;
 // Nearly every number of a parameter file begins with its first digit, so that case is read
 // here, where the handlers inline it; white space and a sign take the longer way.
 
+// The value of a digit, or more than 9 for any other byte: one test where a digit is taken.
+constexpr std::uint32_t digit_value(char c) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) - std::uint32_t{'0'};
+}
 // The digits at pos, modulo 2^32; 0 when pos holds no digit.
 constexpr std::uint32_t wrapped_digits(const char* pos) {
     std::uint32_t value = 0;
-    for (; is_digit(*pos); ++pos) {
-        value = value * 10u + static_cast<std::uint32_t>(*pos - '0');
+    for (std::uint32_t digit = digit_value(*pos); digit <= 9; digit = digit_value(*++pos)) {
+        value = value * 10u + digit;
     }
     return value;
 }
 // The digits at pos with their true value, held at kNumberCeiling; 0 when pos holds no digit.
 constexpr std::int64_t exact_digits(const char* pos) {
     std::int64_t value = 0;
-    for (; is_digit(*pos); ++pos) {
-        value = value * 10 + (*pos - '0');
+    for (std::uint32_t digit = digit_value(*pos); digit <= 9; digit = digit_value(*++pos)) {
+        value = value * 10 + digit;
         if (value > kNumberCeiling) {
             value = kNumberCeiling;
         }
