@@ -54,8 +54,8 @@ constexpr std::array<std::uint8_t, 256> mode_text_bytes = [] {
             bytes[c] = kModeTextEnd;
         } else if (is_digit(ch)) {
             bytes[c] = kModeDigit;
-        } else if (const std::uint8_t row = mode_letter_rows[static_cast<unsigned char>(
-                       to_lower_ascii(ch))];
+        } else if (const std::uint8_t row =
+                       mode_letter_rows[static_cast<unsigned char>(to_lower_ascii(ch))];
                    row != 0) {
             bytes[c] = static_cast<std::uint8_t>(kModeLetterFirst + row - 1);
         } else {

@@ -29,9 +29,10 @@ std::uint8_t search_ssid(ConstCallFieldRef written) {
 
 // The first row that holds the station `written` and, when a route is given, reaches it by
 // that route. The index gives the rows with the same call characters; the SSIDs and the route
-// decide among them.
-std::optional<std::size_t> find_row(const CompileState& state, ConstCallFieldRef written,
-                                    std::optional<std::uint8_t> route) {
+// decide among them. Inlined into both searches of a LINKS line: called, its optional argument
+// and result went through memory on every search.
+[[gnu::always_inline]] inline std::optional<std::size_t>
+find_row(const CompileState& state, ConstCallFieldRef written, std::optional<std::uint8_t> route) {
     const std::uint8_t ssid = search_ssid(written);
     for (std::uint32_t rows =
              state.link_index.rows_with(LinkIndex::key_of(written), usable_rows(state));

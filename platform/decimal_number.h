@@ -45,7 +45,8 @@ std::int64_t read_spaced_exact_number(const char* pos);
 // The decimal number at pos, as the node's firmware took it: white space, an
 // optional sign, digits, all modulo 2^32; 0 without digits.
 inline std::int32_t read_number(const char* pos) {
-    return is_digit(*pos) ? static_cast<std::int32_t>(wrapped_digits(pos)) : read_spaced_number(pos);
+    return is_digit(*pos) ? static_cast<std::int32_t>(wrapped_digits(pos))
+                          : read_spaced_number(pos);
 }
 // The same number with its true value and sign; a number that 32 bits cannot
 // hold comes back as a value beyond any range the handlers accept (its

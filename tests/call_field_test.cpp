@@ -35,7 +35,7 @@ TEST(ParseCall, StoresSixCallCharactersAndTheSsidByteAndStopsBehindThem) {
         {"qx1abc-x", "QX1ABC", 0x30, "-x"},
         {"qx1abc- 3", "QX1ABC", 0x33, "- 3"}, // white space after the hyphen is skipped
         {"qx1abc--1", "QX1ABC", 0x3F, "--1"},
-        {"qx1abcd", "QX1ABC", 0, "d"},   // a seventh character is not consumed
+        {"qx1abcd", "QX1ABC", 0, "d"},     // a seventh character is not consumed
         {"qx1abcd-5", "QX1ABC", 0, "d-5"}, // so its suffix is lost
         {"qx1.ab", "QX1   ", 0, ".ab"},
         {"q?1abc", "Q?1ABC", 0, ""},
