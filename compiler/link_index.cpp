@@ -45,7 +45,7 @@ void LinkIndex::follow(ConfigBlock block) {
 // At most kLinkRowCount keys are held, so an empty slot is always found.
 std::size_t LinkIndex::slot_of(std::uint64_t key) const {
     std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
-    while (slots_[at].key != key && slots_[at].key != 0) {
+    while (slots_[at].key != 0 && slots_[at].key != key) {
         at = (at + 1) % kSlots;
     }
     return at;
