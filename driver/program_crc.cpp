@@ -3,7 +3,10 @@
 #include <cstddef>
 
 #if (defined(__x86_64__) || defined(__i386__)) && __has_include(<sys/platform/x86.h>)
+// The C library's header names its truth type as C does; C++ knows the same type as bool.
+#define _Bool bool
 #include <sys/platform/x86.h>
+#undef _Bool
 #include <tmmintrin.h>
 #define REZED_CRC_IN_LANES 1
 #endif
