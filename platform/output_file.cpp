@@ -73,23 +73,33 @@ std::optional<std::string> read_link(int directory, const std::string& name) {
     return std::string(target.data(), static_cast<std::size_t>(length));
 }
 
-// The directory being walked, held by a descriptor that only names it.
+// The directory being walked. It is opened for reading where the operator may read it, as the
+// output's own directory always must be (to be synced), so that the place can keep it as it is;
+// a directory that may only be searched is held by a descriptor that only names it.
 struct WalkedDirectory {
     Descriptor fd;
     struct stat status;
+    bool readable;
 };
 
 std::optional<WalkedDirectory> enter(int from, const char* name) {
-    WalkedDirectory next{Descriptor(open_at(from, name, O_PATH | O_DIRECTORY | O_NOFOLLOW)), {}};
+    constexpr int kWalkFlags = O_DIRECTORY | O_NOFOLLOW;
+    WalkedDirectory next{Descriptor(open_at(from, name, O_RDONLY | kWalkFlags)), {}, true};
+    if (!next.fd.is_open() && errno == EACCES) {
+        next = WalkedDirectory{Descriptor(open_at(from, name, O_PATH | kWalkFlags)), {}, false};
+    }
     if (!next.fd.is_open() || fstat(next.fd.get(), &next.status) != 0) {
         return std::nullopt;
     }
     return next;
 }
 
-// The walked directory opened for reading, so that it can be synced.
-std::optional<OutputPlace> place_in(const WalkedDirectory& directory, std::string name,
+// The place in the walked directory, held open for reading so that it can be synced.
+std::optional<OutputPlace> place_in(WalkedDirectory& directory, std::string name,
                                     std::optional<struct stat> existing) {
+    if (directory.readable) {
+        return OutputPlace{std::move(directory.fd), directory.status, std::move(name), existing};
+    }
     OutputPlace place{Descriptor(open_at(directory.fd.get(), ".", O_RDONLY | O_DIRECTORY)),
                       {},
                       std::move(name),
