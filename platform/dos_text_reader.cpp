@@ -137,8 +137,8 @@ bool DosTextReader::refill(char*& line) {
     std::memmove(start - pending, line, pending);
     line = start - pending;
     next_ = end_ = start;
+    // Every line feed of the old block has been passed: the search starts afresh.
     chunk_ = start - kLineFeedChunkSize;
-    line_feeds_ = 0;
     const long count = read_block(start);
     if (count <= 0) {
         failed_ = count < 0;
@@ -162,18 +162,19 @@ char* DosTextReader::next_line_feed() {
     // Each chunk is searched once, when the search first reaches it; a parameter line is
     // shorter than a chunk, so one search serves several lines.
     while (line_feeds_ == 0) {
-        const std::ptrdiff_t left = end_ - chunk_;
-        if (left <= static_cast<std::ptrdiff_t>(kLineFeedChunkSize)) {
+        if (end_ - chunk_ <= static_cast<std::ptrdiff_t>(kLineFeedChunkSize)) {
             return end_;
         }
         chunk_ += kLineFeedChunkSize;
         line_feeds_ = line_feeds(chunk_);
-        if (left < static_cast<std::ptrdiff_t>(2 * kLineFeedChunkSize)) {
-            // The last chunk: behind end_ lie a Ctrl-Z and the rest, or bytes of an earlier block.
-            line_feeds_ &= ~std::uint64_t{0} >> (2 * kLineFeedChunkSize - static_cast<std::size_t>(left));
+        if (const std::ptrdiff_t in_block = end_ - chunk_;
+            in_block < static_cast<std::ptrdiff_t>(kLineFeedChunkSize)) {
+            // The last chunk: behind end_ lie a Ctrl-Z and what follows it, or bytes of an
+            // earlier block.
+            line_feeds_ &= (std::uint64_t{1} << in_block) - 1;
         }
     }
-    return chunk_ + static_cast<unsigned>(std::countr_zero(line_feeds_));
+    return chunk_ + std::countr_zero(line_feeds_);
 }
 
 const char* DosTextReader::next_line() {
@@ -197,7 +198,7 @@ void DosTextReader::restore_covered_byte() {
 }
 
 const char* DosTextReader::assemble_line() {
-    // The NUL is back in its place; a line that ends the file leaves none behind.
+    // next_line has put the covered byte back: no NUL stands in the buffer until the next one.
     terminator_ = nullptr;
     char* line = next_;
     while (next_ - line < static_cast<std::ptrdiff_t>(kLineCapacity)) {
