@@ -63,12 +63,12 @@ class DosTextReader {
     std::string_view text_; // what is left of a text in memory
     // Room for an unfinished line in front of the block, the block, and the NUL behind it.
     std::unique_ptr<char[]> buffer_;
-    char* next_ = nullptr;        // the first byte not yet given out
-    char* end_ = nullptr;         // behind the last byte of the block (or the first Ctrl-Z)
-    char* chunk_ = nullptr;       // the last chunk of the block searched for line feeds
+    char* next_ = nullptr;         // the first byte not yet given out
+    char* end_ = nullptr;          // behind the block's last byte kept (a Ctrl-Z ends it early)
+    char* chunk_ = nullptr;        // the last chunk of the block searched for line feeds
     std::uint64_t line_feeds_ = 0; // a bit for each line feed in that chunk not yet passed
-    char* terminator_ = nullptr;  // where the NUL behind the last line stands
-    char covered_ = 0;            // the byte that the NUL covers
+    char* terminator_ = nullptr;   // where the NUL behind the last line stands
+    char covered_ = 0;             // the byte that the NUL covers
     bool at_end_ = false;
     bool failed_ = false;
 };

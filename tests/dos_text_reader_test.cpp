@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -277,6 +278,59 @@ TEST(DosTextReader, CarriageReturnsDroppedAcrossABlock) {
     EXPECT_EQ(read, expected);
 }
 
+// The reading rules a byte at a time: CRs dropped, a Ctrl-Z ends the file, a line ends after its
+// line feed or its 297th character. Each line is cut at its first NUL, as a caller sees it.
+std::vector<std::string> dos_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text.substr(0, text.find('\x1A'))) {
+        if (c == '\r') {
+            continue;
+        }
+        line += c;
+        if (c == '\n' || line.size() == DosTextReader::kLineCapacity) {
+            lines.push_back(line.substr(0, line.find('\0')));
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line.substr(0, line.find('\0')));
+    }
+    return lines;
+}
+
+// Texts of several blocks whose lines, long and short, carry CRs, CR LF ends and NULs at random
+// places, so that every kind of line end meets every place of a block and of its chunks; one
+// with a Ctrl-Z in its third block.
+TEST(DosTextReader, ReadsTextsOfManyBlocksByTheRules) {
+    std::mt19937 random(14);
+    for (const int carriage_return_percent : {0, 3, 50}) {
+        for (const bool ctrl_z : {false, true}) {
+            std::string text;
+            while (text.size() < 3 * DosTextReader::kBlockSize + 1000) {
+                const std::size_t length = random() % 8 == 0 ? random() % 700 : random() % 40;
+                for (std::size_t i = 0; i < length; ++i) {
+                    const unsigned pick = random() % 100;
+                    char byte = static_cast<char>('A' + pick % 26);
+                    if (pick < static_cast<unsigned>(carriage_return_percent)) {
+                        byte = '\r';
+                    } else if (pick == 99) {
+                        byte = '\0';
+                    }
+                    text += byte;
+                }
+                text += random() % 2 == 0 ? "\n" : "\r\n";
+            }
+            if (ctrl_z) {
+                text[2 * DosTextReader::kBlockSize + 12345] = '\x1A';
+            }
+            DosTextReader reader = DosTextReader::from_text(text);
+            EXPECT_EQ(read_all_lines(reader), dos_lines(text))
+                << carriage_return_percent << "% CRs, Ctrl-Z " << ctrl_z;
+        }
+    }
+}
+
 // The line feeds of 64 bytes, found at once and a byte at a time: every byte value at every
 // place, among bytes that differ from a line feed in one bit.
 TEST(DosTextReader, LineFeedsFoundAtEveryPlaceOfAChunk) {
@@ -299,7 +353,7 @@ TEST(DosTextReader, LineFeedsFoundAtEveryPlaceOfAChunk) {
 }
 
 // The NUL behind a line stands on the first byte of the next one until the next line is taken;
-// a CR dropped inside a line moves the rest of it, never the next line.
+// the CRs dropped inside a line leave the lines behind it whole.
 TEST(DosTextReader, EachLineComesWholeAfterTheOneBefore) {
     DosTextReader reader = DosTextReader::from_text("AB\rC\rD\nEF\nG");
     EXPECT_STREQ(reader.next_line(), "ABCD\n");
