@@ -50,7 +50,7 @@ char* drop_carriage_returns(char* from, char* to) {
 
 DosTextReader::DosTextReader(int fd, std::string_view text)
     : fd_(fd), text_(text),
-      buffer_(std::make_unique<char[]>(kLineCapacity + kBlockSize + kTailSize)), next_(block()),
+      buffer_(std::make_unique_for_overwrite<char[]>(kLineCapacity + kBlockSize + kTailSize)), next_(block()),
       end_(block()), chunk_(block() - kLineFeedChunkSize) {}
 
 std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
@@ -146,6 +146,12 @@ bool DosTextReader::refill(char*& line) {
         return false;
     }
     end_ = start + count;
+    // The buffer is not cleared when it is made (a small file would pay for the whole block):
+    // the last chunk searched may reach behind what was read, so those bytes get a value.
+    const std::size_t into_chunk = static_cast<std::size_t>(count) % kLineFeedChunkSize;
+    if (into_chunk != 0) {
+        std::memset(end_, 0, kLineFeedChunkSize - into_chunk);
+    }
     // Nothing behind a Ctrl-Z belongs to the file, so nothing behind it is read.
     if (char* ctrl_z = find_or_end(start, end_, kCtrlZ); ctrl_z != end_) {
         end_ = ctrl_z;
