@@ -1,91 +1,57 @@
 #include "compiler/reporters.h"
 
-#include <array>
-#include <cinttypes>
-#include <cstdio>
+#include "compiler/decimal_text.h"
+
+#include <cstdint>
 #include <cstring>
-#include <string_view>
 
 namespace rezed {
 
 namespace {
 
-// "PATH:N: kind: message", the form editors jump to; rare enough for printf.
-void print_located(const CompileState& state, const char* kind, const char* message) {
-    std::fprintf(state.diagnostics, "\n%s:%" PRId64 ": %s: %s", state.diagnostic_path,
-                 state.line_number, kind, message);
+// The line number counts from 1 and never goes below it: both forms show it unsigned.
+std::uint64_t shown_line_number(const CompileState& state) {
+    return static_cast<std::uint64_t>(state.line_number);
 }
 
-// The line number stands right-aligned in at least three columns after "Line".
-constexpr std::size_t kLineNumberWidth = 3;
-constexpr char kHead[] = "\nLine ";
-constexpr std::size_t kHeadLength = sizeof kHead - 1;
-constexpr std::size_t kMaxDigits = 20; // 2^64 - 1
-
-// "00" to "99": two digits a division.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t n = 0; n < 100; ++n) {
-        pairs[2 * n] = static_cast<char>('0' + n / 10);
-        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+// "\nLine %3d: ", the kind and the message, written straight into the compiler's buffer.
+template <std::size_t KindSize>
+void report(CompileState& state, const char (&kind)[KindSize], std::string_view message) {
+    constexpr std::size_t kind_length = KindSize - 1;
+    constexpr std::size_t head_room = LineLabel::kRoom + kind_length;
+    if (message.size() > DiagnosticBuffer::kCapacity - head_room) {
+        char head[head_room];
+        const std::size_t label = state.line_label.write(head, shown_line_number(state));
+        std::memcpy(head + label, kind, kind_length);
+        state.diagnostics.append({head, label + kind_length});
+        state.diagnostics.append(message);
+        return;
     }
-    return pairs;
-}();
-
-// Writes the decimal digits of number so that they end at the end of digits; gives the first.
-const char* decimal_digits(std::uint64_t number, char (&digits)[kMaxDigits]) {
-    char* first = digits + kMaxDigits;
-    while (number >= 100) {
-        first -= 2;
-        std::memcpy(first, &kDigitPairs[2 * (number % 100)], 2);
-        number /= 100;
-    }
-    if (number >= 10) {
-        first -= 2;
-        std::memcpy(first, &kDigitPairs[2 * number], 2);
-    } else {
-        *--first = static_cast<char>('0' + number);
-    }
-    return first;
+    char* out = state.diagnostics.room(head_room + message.size());
+    out += state.line_label.write(out, shown_line_number(state));
+    std::memcpy(out, kind, kind_length);
+    out += kind_length;
+    std::memcpy(out, message.data(), message.size());
+    state.diagnostics.take(out + message.size());
 }
 
-// "\nLine %3d: " and the message, put together by hand and handed to the stream in one write: a
-// file can report a diagnostic on every one of millions of lines, and the parsing of a printf
-// format and three stream calls were most of the time of such a run.
-void report(CompileState& state, std::string_view kind, const char* message) {
-    char text[128];
-    char digits[kMaxDigits];
-    // The line number counts from 1 and never goes below it.
-    const char* first_digit = decimal_digits(static_cast<std::uint64_t>(state.line_number), digits);
-    const auto digit_count = static_cast<std::size_t>(digits + kMaxDigits - first_digit);
-
-    char* out = text;
-    std::memcpy(out, kHead, kHeadLength);
-    out += kHeadLength;
-    for (std::size_t pad = digit_count; pad < kLineNumberWidth; ++pad) {
-        *out++ = ' ';
-    }
-    std::memcpy(out, first_digit, digit_count);
-    out += digit_count;
-    *out++ = ':';
-    *out++ = ' ';
-    std::memcpy(out, kind.data(), kind.size());
-    out += kind.size();
-    const auto head_length = static_cast<std::size_t>(out - text);
-    const std::size_t message_length = std::strlen(message);
-    if (message_length <= sizeof text - head_length) {
-        std::memcpy(out, message, message_length);
-        // The compiler runs on one thread: the stream's lock is not needed.
-        fwrite_unlocked(text, 1, head_length + message_length, state.diagnostics);
-    } else {
-        std::fwrite(text, 1, head_length, state.diagnostics);
-        std::fputs(message, state.diagnostics);
-    }
+// "\nPATH:N: kind: message", the form editors jump to.
+void print_located(CompileState& state, std::string_view kind, std::string_view message) {
+    DiagnosticBuffer& out = state.diagnostics;
+    out.append("\n");
+    out.append(state.diagnostic_path);
+    char number[1 + kMaxDecimalDigits] = ":";
+    const char* end = write_decimal(number + 1, shown_line_number(state), 1);
+    out.append({number, static_cast<std::size_t>(end - number)});
+    out.append(": ");
+    out.append(kind);
+    out.append(": ");
+    out.append(message);
 }
 
 } // namespace
 
-void line_error(CompileState& state, const char* message) {
+void line_error(CompileState& state, std::string_view message) {
     if (state.diagnostic_path != nullptr) {
         print_located(state, "error", message);
     } else {
@@ -94,7 +60,7 @@ void line_error(CompileState& state, const char* message) {
     ++state.error_count;
 }
 
-void line_warning(CompileState& state, const char* message) {
+void line_warning(CompileState& state, std::string_view message) {
     if (state.diagnostic_path != nullptr) {
         print_located(state, "warning", message);
     } else {

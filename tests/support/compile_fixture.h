@@ -38,8 +38,9 @@ class CompileFixture {
         ++state_.line_number;
         compile_line(state_, text.c_str());
     }
-    // Everything reported so far.
+    // Everything reported so far, also what the compiler still holds.
     std::string diagnostics() {
+        state_.diagnostics.flush();
         std::fflush(stream_);
         return std::string(buffer_, length_);
     }

@@ -1,0 +1,59 @@
+// The text "\nLine %3d: " that begins every diagnostic of one line in the classic form.
+#pragma once
+
+#include "compiler/decimal_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace rezed {
+
+// The label of the line last reported, kept so that the next line's is counted up from it: a
+// file with a diagnostic on every line then needs no division for its line numbers.
+class LineLabel {
+  public:
+    // Bytes that write() may use at its out, more than the longest label.
+    static constexpr std::size_t kRoom = 32;
+
+    LineLabel() { format(0); }
+
+    // Writes the label of line_number at out, which has kRoom bytes of room; gives its length.
+    std::size_t write(char* out, std::uint64_t line_number) {
+        const bool next = line_number > number_ && line_number - number_ == 1;
+        if (line_number != number_ && !(next && count_up())) {
+            format(line_number);
+        }
+        std::memcpy(out, text_, kRoom);
+        return length_;
+    }
+
+  private:
+    // Raises the label's number by one where no column is added; false when it would be.
+    bool count_up() {
+        char* digit = text_ + length_ - kTail.size() - 1;
+        while (*digit == '9') {
+            *digit-- = '0';
+        }
+        // The blank of "Line " stops the carry: every column was a 9, the number needs one more.
+        if (digit < text_ + kHead.size()) {
+            return false;
+        }
+        *digit = *digit == ' ' ? '1' : static_cast<char>(*digit + 1);
+        ++number_;
+        return true;
+    }
+    // Writes the label anew; rare where lines follow each other, so kept out of write().
+    [[gnu::cold]] void format(std::uint64_t line_number);
+
+    // Before the number and behind it.
+    static constexpr std::string_view kHead = "\nLine ";
+    static constexpr std::string_view kTail = ": ";
+
+    std::uint64_t number_ = 0;
+    std::size_t length_ = 0;
+    char text_[kRoom] = {};
+};
+
+} // namespace rezed
