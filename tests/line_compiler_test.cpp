@@ -301,6 +301,7 @@ TEST(Diagnostics, LineNumbersCountedUpAcrossEveryWidth) {
         {9999999999, 10000000000, 10000000001},
         {kLast - 1, kLast},
         {10, 7, 8, 100, 5, 6, 1000, 999, 1000}, // back, forward by more than one, and back again
+        {-1, 0, 1}, // set by hand only: shown unsigned, and 0 does not follow 2^64 - 1
     };
     for (const char* path : kForms) {
         for (const std::vector<std::int64_t>& lines : cases) {
