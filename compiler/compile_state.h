@@ -45,8 +45,9 @@ struct CompileState {
     // Where diagnostics go (standard error in a run), held until compile_file ends, the
     // summary is printed or flush() is called.
     DiagnosticBuffer diagnostics;
-    // The classic form's "Line N: " of the line last reported.
-    LineLabel line_label;
+    // "\nLine %3d: " of the line last reported, and ":N: " for the form editors jump to.
+    LineLabel line_label{"\nLine ", 3};
+    LineLabel located_label{":", 1};
 
     CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
         : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}

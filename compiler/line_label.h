@@ -1,7 +1,5 @@
-// The text "\nLine %3d: " that begins every diagnostic of one line in the classic form.
+// The label that begins every diagnostic of one line: a head, the line number and ": ".
 #pragma once
-
-#include "compiler/decimal_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +14,12 @@ class LineLabel {
   public:
     // Bytes that write() may use at its out, more than the longest label.
     static constexpr std::size_t kRoom = 32;
+    // The longest head: kRoom holds it, the 20 digits of 2^64 - 1 and ": ".
+    static constexpr std::size_t kMaxHead = 10;
 
-    LineLabel() { format(0); }
+    // Labels of head (cut to kMaxHead bytes), the number right-aligned in at least width
+    // columns (blanks before; at most 20) and ": ".
+    LineLabel(std::string_view head, std::size_t width);
 
     // Writes the label of line_number at out, which has kRoom bytes of room; gives its length.
     std::size_t write(char* out, std::uint64_t line_number) {
@@ -30,14 +32,14 @@ class LineLabel {
     }
 
   private:
-    // Raises the label's number by one where no column is added; false when it would be.
+    // Raises the label's number by one where it keeps its columns or grows into a blank; false
+    // where it would need one more.
     bool count_up() {
         char* digit = text_ + length_ - kTail.size() - 1;
         while (*digit == '9') {
             *digit-- = '0';
         }
-        // The blank of "Line " stops the carry: every column was a 9, the number needs one more.
-        if (digit < text_ + kHead.size()) {
+        if (digit < text_ + head_length_) {
             return false;
         }
         *digit = *digit == ' ' ? '1' : static_cast<char>(*digit + 1);
@@ -47,10 +49,10 @@ class LineLabel {
     // Writes the label anew; rare where lines follow each other, so kept out of write().
     [[gnu::cold]] void format(std::uint64_t line_number);
 
-    // Before the number and behind it.
-    static constexpr std::string_view kHead = "\nLine ";
     static constexpr std::string_view kTail = ": ";
 
+    std::size_t head_length_;
+    std::size_t width_;
     std::uint64_t number_ = 0;
     std::size_t length_ = 0;
     char text_[kRoom] = {};

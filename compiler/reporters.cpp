@@ -1,9 +1,8 @@
 #include "compiler/reporters.h"
 
-#include "compiler/decimal_text.h"
-
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace rezed {
 
@@ -14,46 +13,55 @@ std::uint64_t shown_line_number(const CompileState& state) {
     return static_cast<std::uint64_t>(state.line_number);
 }
 
-// "\nLine %3d: ", the kind and the message, written straight into the compiler's buffer.
-template <std::size_t KindSize>
-void report(CompileState& state, const char (&kind)[KindSize], std::string_view message) {
-    constexpr std::size_t kind_length = KindSize - 1;
-    constexpr std::size_t head_room = LineLabel::kRoom + kind_length;
-    if (message.size() > DiagnosticBuffer::kCapacity - head_room) {
-        char head[head_room];
-        const std::size_t label = state.line_label.write(head, shown_line_number(state));
-        std::memcpy(head + label, kind, kind_length);
-        state.diagnostics.append({head, label + kind_length});
-        state.diagnostics.append(message);
+// Copies text to out; gives the end of the copy.
+char* copy(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+// Puts one diagnostic into the compiler's buffer through write(out), which writes at most room
+// bytes at out and gives their end: straight into the buffer, or aside when longer than it.
+template <typename Write> void put(CompileState& state, std::size_t room, const Write& write) {
+    if (room <= DiagnosticBuffer::kCapacity) {
+        state.diagnostics.take(write(state.diagnostics.room(room)));
         return;
     }
-    char* out = state.diagnostics.room(head_room + message.size());
-    out += state.line_label.write(out, shown_line_number(state));
-    std::memcpy(out, kind, kind_length);
-    out += kind_length;
-    std::memcpy(out, message.data(), message.size());
-    state.diagnostics.take(out + message.size());
+    std::string text(room, '\0');
+    const char* end = write(text.data());
+    state.diagnostics.append({text.data(), static_cast<std::size_t>(end - text.data())});
+}
+
+// "\nLine %3d: ", the kind ("" or "warning: ") and the message. The kind's length is known
+// where it is copied, so that the copy takes no call.
+template <std::size_t KindSize>
+void report(CompileState& state, const char (&kind_text)[KindSize], std::string_view message) {
+    const std::string_view kind(kind_text, KindSize - 1);
+    put(state, LineLabel::kRoom + kind.size() + message.size(), [&](char* out) {
+        out += state.line_label.write(out, shown_line_number(state));
+        return copy(copy(out, kind), message);
+    });
 }
 
 // "\nPATH:N: kind: message", the form editors jump to.
-void print_located(CompileState& state, std::string_view kind, std::string_view message) {
-    DiagnosticBuffer& out = state.diagnostics;
-    out.append("\n");
-    out.append(state.diagnostic_path);
-    char number[1 + kMaxDecimalDigits] = ":";
-    const char* end = write_decimal(number + 1, shown_line_number(state), 1);
-    out.append({number, static_cast<std::size_t>(end - number)});
-    out.append(": ");
-    out.append(kind);
-    out.append(": ");
-    out.append(message);
+template <std::size_t KindSize>
+void report_located(CompileState& state, const char (&kind_text)[KindSize],
+                    std::string_view message) {
+    const std::string_view kind(kind_text, KindSize - 1);
+    const std::string_view path = state.diagnostic_path;
+    put(state, 1 + path.size() + LineLabel::kRoom + kind.size() + 2 + message.size(),
+        [&](char* out) {
+            *out++ = '\n';
+            out = copy(out, path);
+            out += state.located_label.write(out, shown_line_number(state));
+            return copy(copy(copy(out, kind), ": "), message);
+        });
 }
 
 } // namespace
 
 void line_error(CompileState& state, std::string_view message) {
     if (state.diagnostic_path != nullptr) {
-        print_located(state, "error", message);
+        report_located(state, "error", message);
     } else {
         report(state, "", message);
     }
@@ -62,7 +70,7 @@ void line_error(CompileState& state, std::string_view message) {
 
 void line_warning(CompileState& state, std::string_view message) {
     if (state.diagnostic_path != nullptr) {
-        print_located(state, "warning", message);
+        report_located(state, "warning", message);
     } else {
         report(state, "warning: ", message);
     }
