@@ -43,7 +43,7 @@ struct CompileState {
     // The calls of current_block's link table, kept by LINKS.
     LinkIndex link_index;
     // Where diagnostics go (standard error in a run), held until compile_file ends, the
-    // summary is printed or flush() is called.
+    // summary is printed or they are flushed.
     DiagnosticBuffer diagnostics;
     // "\nLine %3d: " of the line last reported, and ":N: " for the form editors jump to.
     LineLabel line_label{"\nLine ", 3};

@@ -2,6 +2,8 @@
 
 #include "platform/console.h"
 
+#include <cstring>
+
 namespace rezed {
 
 // A stream with a full buffer writes the same bytes at the same points whether it gets them
@@ -21,7 +23,7 @@ void DiagnosticBuffer::detach() {
     stream_ = nullptr;
 }
 
-void DiagnosticBuffer::append_across(std::string_view text) {
+void DiagnosticBuffer::append(std::string_view text) {
     while (text.size() > kCapacity - used_) {
         const std::size_t part = kCapacity - used_;
         std::memcpy(buffer_ + used_, text.data(), part);

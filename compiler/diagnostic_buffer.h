@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace rezed {
@@ -35,15 +34,8 @@ class DiagnosticBuffer {
     // Keeps what was written into room() up to end.
     void take(const char* end) { used_ = static_cast<std::size_t>(end - buffer_); }
 
-    // Appends text of any length.
-    void append(std::string_view text) {
-        if (text.size() <= kCapacity - used_) {
-            std::memcpy(buffer_ + used_, text.data(), text.size());
-            used_ += text.size();
-        } else {
-            append_across(text);
-        }
-    }
+    // Appends text of any length, handing on every buffer it fills.
+    void append(std::string_view text);
 
     // Hands everything held to the stream.
     [[gnu::cold]] void flush();
@@ -51,9 +43,6 @@ class DiagnosticBuffer {
     void detach();
 
   private:
-    // append() for text that does not fit behind what is held.
-    [[gnu::cold]] void append_across(std::string_view text);
-
     std::FILE* stream_;
     std::size_t used_ = 0;
     char buffer_[kCapacity];
