@@ -1,11 +1,12 @@
 #include "platform/dos_text_reader.h"
 
+#include "platform/dos_text_reader_line_feeds.h"
 #include "platform/file_calls.h"
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,11 +17,14 @@ namespace rezed {
 
 namespace {
 
-constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 0x1A;
-// Behind the block: the NUL behind its last line, and what the line-feed search may look at.
-constexpr std::size_t kTailSize = sizeof(std::uint64_t);
+// Behind the block: the NUL behind a line that ends with the block.
+constexpr std::size_t kTailSize = 1;
+// The chunks searched for line feeds tile the block, so that none reads past it.
+static_assert(DosTextReader::kBlockSize % kLineFeedChunkSize == 0);
+// The search starts at the chunk in front of the block, which lies in the room there.
+static_assert(DosTextReader::kLineCapacity >= kLineFeedChunkSize);
 
 // The first c in [from, to), or to.
 char* find_or_end(char* from, char* to, char c) {
@@ -28,26 +32,18 @@ char* find_or_end(char* from, char* to, char c) {
     return hit != nullptr ? static_cast<char*>(hit) : to;
 }
 
-// The first line feed in [from, to), or to; it may look at up to seven bytes behind `to`, which
-// the buffer's tail holds. Eight bytes a step: parameter lines are short, and a memchr per line
-// cost more than its search. A line feed byte turns into a zero byte under the XOR, and the
-// lowest byte whose high bit survives the subtraction is the first zero byte.
-char* find_line_feed(char* from, char* to) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighBits = 0x8080808080808080;
-    for (char* at = from; at < to; at += sizeof(std::uint64_t)) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, at, sizeof bytes);
-        if constexpr (std::endian::native == std::endian::big) {
-            bytes = __builtin_bswap64(bytes); // the first byte in memory becomes the lowest
-        }
-        const std::uint64_t zeroed = bytes ^ (kOnes * static_cast<unsigned char>(kLineFeed));
-        const std::uint64_t found = (zeroed - kOnes) & ~zeroed & kHighBits;
-        if (found != 0) {
-            return std::min(at + std::countr_zero(found) / 8, to);
-        }
+// Drops every carriage return from [from, to) and gives the new end. In a DOS file one stands
+// in front of each line feed: the text between two of them moves down in one go.
+char* drop_carriage_returns(char* from, char* to) {
+    char* out = find_or_end(from, to, kCarriageReturn);
+    char* in = out;
+    while (in != to) {
+        char* const kept = in + 1;
+        in = find_or_end(kept, to, kCarriageReturn);
+        std::memmove(out, kept, static_cast<std::size_t>(in - kept));
+        out += in - kept;
     }
-    return to;
+    return out;
 }
 
 } // namespace
@@ -55,7 +51,7 @@ char* find_line_feed(char* from, char* to) {
 DosTextReader::DosTextReader(int fd, std::string_view text)
     : fd_(fd), text_(text),
       buffer_(std::make_unique<char[]>(kLineCapacity + kBlockSize + kTailSize)), next_(block()),
-      end_(block()), next_cr_(block()) {}
+      end_(block()), chunk_(block() - kLineFeedChunkSize) {}
 
 std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -77,7 +73,8 @@ DosTextReader DosTextReader::from_text(std::string_view text) {
 DosTextReader::DosTextReader(DosTextReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), text_(std::exchange(other.text_, {})),
       buffer_(std::move(other.buffer_)), next_(std::exchange(other.next_, nullptr)),
-      end_(std::exchange(other.end_, nullptr)), next_cr_(std::exchange(other.next_cr_, nullptr)),
+      end_(std::exchange(other.end_, nullptr)), chunk_(std::exchange(other.chunk_, nullptr)),
+      line_feeds_(std::exchange(other.line_feeds_, 0)),
       terminator_(std::exchange(other.terminator_, nullptr)), covered_(other.covered_),
       at_end_(std::exchange(other.at_end_, true)), failed_(other.failed_) {}
 
@@ -89,7 +86,8 @@ DosTextReader& DosTextReader::operator=(DosTextReader&& other) noexcept {
         buffer_ = std::move(other.buffer_);
         next_ = std::exchange(other.next_, nullptr);
         end_ = std::exchange(other.end_, nullptr);
-        next_cr_ = std::exchange(other.next_cr_, nullptr);
+        chunk_ = std::exchange(other.chunk_, nullptr);
+        line_feeds_ = std::exchange(other.line_feeds_, 0);
         terminator_ = std::exchange(other.terminator_, nullptr);
         covered_ = other.covered_;
         at_end_ = std::exchange(other.at_end_, true);
@@ -109,7 +107,8 @@ void DosTextReader::close() {
     }
     text_ = {};
     buffer_.reset();
-    next_ = end_ = next_cr_ = terminator_ = nullptr;
+    next_ = end_ = chunk_ = terminator_ = nullptr;
+    line_feeds_ = 0;
     at_end_ = true;
 }
 
@@ -127,17 +126,19 @@ long DosTextReader::read_block(char* into) {
     return count;
 }
 
-bool DosTextReader::refill(char*& line, char*& out) {
+bool DosTextReader::refill(char*& line) {
     if (at_end_ || failed_ || !buffer_) {
         at_end_ = true;
         return false;
     }
     // At most kLineCapacity - 1 bytes, which the room in front of the block holds.
-    const std::size_t pending = static_cast<std::size_t>(out - line);
+    const std::size_t pending = static_cast<std::size_t>(next_ - line);
     char* const start = block();
     std::memmove(start - pending, line, pending);
     line = start - pending;
-    out = next_ = end_ = next_cr_ = start;
+    next_ = end_ = start;
+    // Every line feed of the old block has been passed: the search starts afresh.
+    chunk_ = start - kLineFeedChunkSize;
     const long count = read_block(start);
     if (count <= 0) {
         failed_ = count < 0;
@@ -150,72 +151,76 @@ bool DosTextReader::refill(char*& line, char*& out) {
         end_ = ctrl_z;
         at_end_ = true;
     }
-    next_cr_ = find_or_end(start, end_, kCarriageReturn);
+    // Carriage returns are dropped wherever they stand, also inside a line and in front of a
+    // line feed in the next block; once they are out, a line ends only at a line feed or at the
+    // capacity, and the block may even have become empty.
+    end_ = drop_carriage_returns(start, end_);
     return true;
 }
 
+char* DosTextReader::next_line_feed() {
+    // Each chunk is searched once, when the search first reaches it; a parameter line is
+    // shorter than a chunk, so one search serves several lines.
+    while (line_feeds_ == 0) {
+        if (end_ - chunk_ <= static_cast<std::ptrdiff_t>(kLineFeedChunkSize)) {
+            return end_;
+        }
+        chunk_ += kLineFeedChunkSize;
+        line_feeds_ = line_feeds(chunk_);
+        if (const std::ptrdiff_t in_block = end_ - chunk_;
+            in_block < static_cast<std::ptrdiff_t>(kLineFeedChunkSize)) {
+            // The last chunk: behind end_ lie a Ctrl-Z and what follows it, or bytes of an
+            // earlier block.
+            line_feeds_ &= (std::uint64_t{1} << in_block) - 1;
+        }
+    }
+    return chunk_ + std::countr_zero(line_feeds_);
+}
+
 const char* DosTextReader::next_line() {
-    char* const line = next_;
-    char* const window_end =
-        line + std::min(static_cast<std::size_t>(end_ - line), kLineCapacity);
-    char* line_feed = window_end;
-    if (line != window_end) {
-        // The NUL behind the last line may stand on this line's first byte, whose value is kept:
-        // the search begins behind it, since loading eight bytes that hold a byte only just
-        // stored waits until the store is done.
-        const char first = terminator_ == line ? covered_ : *line;
-        line_feed = first == kLineFeed ? line : find_line_feed(line + 1, window_end);
-    }
+    // Before the search, which may look at the chunk that the NUL stands in.
     restore_covered_byte();
-    // Most lines lie whole in the block, with no carriage return before their line feed.
-    if (line_feed == window_end || next_cr_ < line_feed) {
-        return assemble_line();
+    char* const line = next_;
+    char* const line_feed = next_line_feed();
+    // Most lines lie whole in the block.
+    if (line_feed != end_ && line_feed - line < static_cast<std::ptrdiff_t>(kLineCapacity)) {
+        pass_line_feed();
+        next_ = line_feed + 1;
+        return terminated(line, next_);
     }
-    next_ = line_feed + 1;
-    return terminated(line, next_);
+    return assemble_line();
 }
 
 void DosTextReader::restore_covered_byte() {
     if (terminator_ != nullptr) {
         *terminator_ = covered_;
-        terminator_ = nullptr;
     }
 }
 
 const char* DosTextReader::assemble_line() {
-    // The line is built where it lies: out runs behind next_ once a carriage return was dropped.
+    // next_line has put the covered byte back: no NUL stands in the buffer until the next one.
+    terminator_ = nullptr;
     char* line = next_;
-    char* out = next_;
-    bool line_fed = false;
-    while (!line_fed && out - line < static_cast<std::ptrdiff_t>(kLineCapacity)) {
-        if (next_ == end_ && !refill(line, out)) {
+    while (next_ - line < static_cast<std::ptrdiff_t>(kLineCapacity)) {
+        if (next_ == end_ && !refill(line)) {
             break;
         }
-        const std::size_t room = kLineCapacity - static_cast<std::size_t>(out - line);
+        const std::size_t room = kLineCapacity - static_cast<std::size_t>(next_ - line);
         char* const window_end = next_ + std::min(static_cast<std::size_t>(end_ - next_), room);
-        char* stop = find_line_feed(next_, window_end);
-        const bool at_cr = next_cr_ < stop;
-        if (at_cr) {
-            stop = next_cr_;
+        char* const line_feed = next_line_feed();
+        // A line feed at window_end or behind it belongs to a later piece or a later block.
+        if (line_feed >= window_end) {
+            next_ = window_end;
+            continue;
         }
-        if (out != next_) {
-            std::memmove(out, next_, static_cast<std::size_t>(stop - next_));
-        }
-        out += stop - next_;
-        next_ = stop;
-        if (at_cr) {
-            ++next_;
-            next_cr_ = find_or_end(next_, end_, kCarriageReturn);
-        } else if (stop != window_end) {
-            *out++ = kLineFeed;
-            ++next_;
-            line_fed = true;
-        }
+        pass_line_feed();
+        next_ = line_feed + 1;
+        break;
     }
-    if (failed_ || out == line) {
+    if (failed_ || next_ == line) {
         return nullptr;
     }
-    return terminated(line, out);
+    return terminated(line, next_);
 }
 
 const char* DosTextReader::terminated(char* line, char* end) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,12 +42,16 @@ class DosTextReader {
   private:
     DosTextReader(int fd, std::string_view text);
     char* block() const { return buffer_.get() + kLineCapacity; }
-    // Moves the unfinished line [line, out) in front of the block and reads the next block
+    // Moves the unfinished line [line, next_) in front of the block and reads the next block
     // behind it; false at the end of the file or on a read error.
-    bool refill(char*& line, char*& out);
-    // The general case of next_line: a line that crosses the end of the block, holds a carriage
-    // return or fills the capacity.
+    bool refill(char*& line);
+    // The general case of next_line: a line that crosses the end of the block or fills the
+    // capacity.
     const char* assemble_line();
+    // The first line feed from next_ on, or end_ when the rest of the block holds none.
+    char* next_line_feed();
+    // Steps over the line feed that next_line_feed gave, so that it gives the one after it.
+    void pass_line_feed() { line_feeds_ &= line_feeds_ - 1; }
     // Puts back the byte that the NUL behind the last line covers.
     void restore_covered_byte();
     // Puts the NUL at end, keeping the byte it covers for the next call; gives line.
@@ -56,13 +61,14 @@ class DosTextReader {
 
     int fd_ = -1;
     std::string_view text_; // what is left of a text in memory
-    // Room for an unfinished line in front of the block, the block, and a tail behind it.
+    // Room for an unfinished line in front of the block, the block, and the NUL behind it.
     std::unique_ptr<char[]> buffer_;
-    char* next_ = nullptr;       // the first byte not yet given out
-    char* end_ = nullptr;        // behind the last byte of the block (or the first Ctrl-Z)
-    char* next_cr_ = nullptr;    // the first carriage return from next_ on, or end_
-    char* terminator_ = nullptr; // where the NUL behind the last line stands
-    char covered_ = 0;           // the byte that the NUL covers
+    char* next_ = nullptr;         // the first byte not yet given out
+    char* end_ = nullptr;          // behind the block's last byte kept (a Ctrl-Z ends it early)
+    char* chunk_ = nullptr;        // the last chunk of the block searched for line feeds
+    std::uint64_t line_feeds_ = 0; // a bit for each line feed in that chunk not yet passed
+    char* terminator_ = nullptr;   // where the NUL behind the last line stands
+    char covered_ = 0;             // the byte that the NUL covers
     bool at_end_ = false;
     bool failed_ = false;
 };

@@ -1,4 +1,5 @@
 #include "platform/dos_text_reader.h"
+#include "platform/dos_text_reader_line_feeds.h"
 #include "platform/file_calls.h"
 #include "tests/support/scratch_dir.h"
 
@@ -6,9 +7,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,11 +37,12 @@ struct TextCase {
 const std::string k297(297, 'x');
 const std::string k103(103, 'x');
 
-// Lines of every length from 0 to 20 characters, so that the line feed stands at every place
-// of an eight-byte step, with bytes next to it that differ from it in one bit.
+// Lines of every length from 0 to 130 characters, so that the line feed stands at every place
+// of the 64 bytes searched at once and lines span one, two and three of them, with bytes next
+// to the line feed that differ from it in one bit.
 TextCase every_short_length() {
-    TextCase c{"every length up to 20", "", {}};
-    for (std::size_t length = 0; length <= 20; ++length) {
+    TextCase c{"every length up to 130", "", {}};
+    for (std::size_t length = 0; length <= 130; ++length) {
         std::string line;
         for (std::size_t i = 0; i < length; ++i) {
             line += "\x8a\x0b\x08\x0e\xff"[i % 5];
@@ -196,6 +200,10 @@ TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
          64,
          p297 + "\nNEXT\n",
          {p297, "\n", "NEXT\n"}},
+        {"a whole block of carriage returns inside a line",
+         kBlock - 3,
+         "ABC" + std::string(kBlock, '\r') + "DEF\n",
+         {"ABCDEF\n"}},
         {"a dropped carriage return inside a piece at the boundary",
          kBlock - 150,
          std::string(149, 'c') + "\r" + std::string(148, 'd') + "\n",
@@ -224,8 +232,128 @@ TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
     }
 }
 
+// A last block shorter than the others leaves bytes of the one before behind its end, line feeds
+// among them: none of them may end a line. The filler has its line feeds at offset 63 of every
+// 64 bytes, so a tail of each length puts the end next to one.
+TEST(DosTextReader, BytesBehindTheEndOfAShortLastBlockAreNotRead) {
+    constexpr std::size_t kBlock = DosTextReader::kBlockSize;
+    ScratchDir dir;
+    for (const std::size_t tail_length : {1, 62, 63, 64, 65, 127, 128, 200}) {
+        std::string text;
+        fill_until(text, kBlock);
+        const std::string tail(tail_length, 't');
+        text += tail;
+        ASSERT_TRUE(dir.write_file("BIG.PAR", text));
+        std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
+        ASSERT_TRUE(file.has_value());
+        DosTextReader memory = DosTextReader::from_text(text);
+        for (DosTextReader* reader : {&*file, &memory}) {
+            const std::vector<std::string> lines = read_all_lines(*reader);
+            EXPECT_EQ(lines.size(), kBlock / 64 + 1) << tail_length;
+            EXPECT_EQ(lines.back(), tail) << tail_length;
+        }
+    }
+}
+
+// Where the carriage returns stand decides how far the rest of the block moves when they are
+// dropped: at its start, in a run, glued to a Ctrl-Z, and in front of a line that the block cuts.
+TEST(DosTextReader, CarriageReturnsDroppedAcrossABlock) {
+    constexpr std::size_t kBlock = DosTextReader::kBlockSize;
+    std::string text = "\r\rFIRST\r\n";
+    std::string expected = "FIRST\n";
+    while (text.size() < kBlock - 40) {
+        const std::string line = "LINE " + std::to_string(text.size());
+        text += line + std::string(text.size() % 5, '\r') + "\n";
+        expected += line + "\n";
+    }
+    text += std::string(30, '\r') + "CUT" + std::string(20, 'c') + "\r\n";
+    expected += "CUT" + std::string(20, 'c') + "\n";
+    text += "LAST\r\x1A\r\nGONE\n";
+    expected += "LAST";
+    DosTextReader reader = DosTextReader::from_text(text);
+    std::string read;
+    for (const std::string& line : read_all_lines(reader)) {
+        read += line;
+    }
+    EXPECT_EQ(read, expected);
+}
+
+// The reading rules a byte at a time: CRs dropped, a Ctrl-Z ends the file, a line ends after its
+// line feed or its 297th character. Each line is cut at its first NUL, as a caller sees it.
+std::vector<std::string> dos_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : text.substr(0, text.find('\x1A'))) {
+        if (c == '\r') {
+            continue;
+        }
+        line += c;
+        if (c == '\n' || line.size() == DosTextReader::kLineCapacity) {
+            lines.push_back(line.substr(0, line.find('\0')));
+            line.clear();
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line.substr(0, line.find('\0')));
+    }
+    return lines;
+}
+
+// Texts of several blocks whose lines, long and short, carry CRs, CR LF ends and NULs at random
+// places, so that every kind of line end meets every place of a block and of its chunks; one
+// with a Ctrl-Z in its third block.
+TEST(DosTextReader, ReadsTextsOfManyBlocksByTheRules) {
+    std::mt19937 random(14);
+    for (const int carriage_return_percent : {0, 3, 50}) {
+        for (const bool ctrl_z : {false, true}) {
+            std::string text;
+            while (text.size() < 3 * DosTextReader::kBlockSize + 1000) {
+                const std::size_t length = random() % 8 == 0 ? random() % 700 : random() % 40;
+                for (std::size_t i = 0; i < length; ++i) {
+                    const unsigned pick = random() % 100;
+                    char byte = static_cast<char>('A' + pick % 26);
+                    if (pick < static_cast<unsigned>(carriage_return_percent)) {
+                        byte = '\r';
+                    } else if (pick == 99) {
+                        byte = '\0';
+                    }
+                    text += byte;
+                }
+                text += random() % 2 == 0 ? "\n" : "\r\n";
+            }
+            if (ctrl_z) {
+                text[2 * DosTextReader::kBlockSize + 12345] = '\x1A';
+            }
+            DosTextReader reader = DosTextReader::from_text(text);
+            EXPECT_EQ(read_all_lines(reader), dos_lines(text))
+                << carriage_return_percent << "% CRs, Ctrl-Z " << ctrl_z;
+        }
+    }
+}
+
+// The line feeds of 64 bytes, found at once and a byte at a time: every byte value at every
+// place, among bytes that differ from a line feed in one bit.
+TEST(DosTextReader, LineFeedsFoundAtEveryPlaceOfAChunk) {
+    for (std::size_t at = 0; at < kLineFeedChunkSize; ++at) {
+        for (int value = 0; value < 256; ++value) {
+            char chunk[kLineFeedChunkSize];
+            for (std::size_t i = 0; i < kLineFeedChunkSize; ++i) {
+                chunk[i] = static_cast<char>(kLineFeed ^ (1 << (i % 8)));
+            }
+            chunk[at] = static_cast<char>(value);
+            const std::uint64_t expected = value == kLineFeed ? std::uint64_t{1} << at : 0;
+            ASSERT_EQ(line_feeds(chunk), expected) << at << " " << value;
+            ASSERT_EQ(line_feeds_bytewise(chunk), expected) << at << " " << value;
+        }
+    }
+    char all[kLineFeedChunkSize];
+    std::memset(all, kLineFeed, sizeof all);
+    EXPECT_EQ(line_feeds(all), ~std::uint64_t{0});
+    EXPECT_EQ(line_feeds_bytewise(all), ~std::uint64_t{0});
+}
+
 // The NUL behind a line stands on the first byte of the next one until the next line is taken;
-// a CR dropped inside a line moves the rest of it, never the next line.
+// the CRs dropped inside a line leave the lines behind it whole.
 TEST(DosTextReader, EachLineComesWholeAfterTheOneBefore) {
     DosTextReader reader = DosTextReader::from_text("AB\rC\rD\nEF\nG");
     EXPECT_STREQ(reader.next_line(), "ABCD\n");
