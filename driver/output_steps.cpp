@@ -50,8 +50,9 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
     }
     console_progress(console, "\nWriting binary file \"%s\"...", name.c_str());
     // Assembled whole first, so that one checked write covers every byte,
-    // the card programs as much as the master.
-    const auto image = std::make_unique<BinaryImage>();
+    // the card programs as much as the master. The assembly writes every byte: nothing is
+    // cleared before.
+    const auto image = std::make_unique_for_overwrite<BinaryImage>();
     assemble_binary_image(master, channel_mode_table, *image);
     if (!write(console, *output, *image)) {
         return false;

@@ -73,23 +73,33 @@ std::optional<std::string> read_link(int directory, const std::string& name) {
     return std::string(target.data(), static_cast<std::size_t>(length));
 }
 
-// The directory being walked, held by a descriptor that only names it.
+// The directory being walked. It is opened for reading where the operator may read it, as the
+// output's own directory always must be (to be synced), so that the place can keep it as it is;
+// a directory that may only be searched is held by a descriptor that only names it.
 struct WalkedDirectory {
     Descriptor fd;
     struct stat status;
+    bool readable;
 };
 
 std::optional<WalkedDirectory> enter(int from, const char* name) {
-    WalkedDirectory next{Descriptor(open_at(from, name, O_PATH | O_DIRECTORY | O_NOFOLLOW)), {}};
+    constexpr int kWalkFlags = O_DIRECTORY | O_NOFOLLOW;
+    WalkedDirectory next{Descriptor(open_at(from, name, O_RDONLY | kWalkFlags)), {}, true};
+    if (!next.fd.is_open() && errno == EACCES) {
+        next = WalkedDirectory{Descriptor(open_at(from, name, O_PATH | kWalkFlags)), {}, false};
+    }
     if (!next.fd.is_open() || fstat(next.fd.get(), &next.status) != 0) {
         return std::nullopt;
     }
     return next;
 }
 
-// The walked directory opened for reading, so that it can be synced.
-std::optional<OutputPlace> place_in(const WalkedDirectory& directory, std::string name,
+// The place in the walked directory, held open for reading so that it can be synced.
+std::optional<OutputPlace> place_in(WalkedDirectory& directory, std::string name,
                                     std::optional<struct stat> existing) {
+    if (directory.readable) {
+        return OutputPlace{std::move(directory.fd), directory.status, std::move(name), existing};
+    }
     OutputPlace place{Descriptor(open_at(directory.fd.get(), ".", O_RDONLY | O_DIRECTORY)),
                       {},
                       std::move(name),
@@ -131,10 +141,18 @@ class EndingSignalsHeld {
     sigset_t previous_;
 };
 
+// Whether the handlers are in place: they stay for the rest of the run, since with no temporary
+// pending they only end the process as the signal would have.
+bool temporaries_guarded = false;
+
 // Makes name in directory the temporary that an ending signal removes.
 void guard_temporary(int directory, const std::string& name) {
     std::memcpy(pending_name, name.c_str(), name.size() + 1);
     pending_directory = directory;
+    if (temporaries_guarded) {
+        return;
+    }
+    temporaries_guarded = true;
     for (const int signal_number : kEndingSignals) {
         struct sigaction previous {};
         install_unless_ignored(signal_number, remove_temporary_and_reraise, SA_RESETHAND, previous);
@@ -433,13 +451,17 @@ bool OutputFile::link_to_temporary() {
 bool OutputFile::place_unnamed(Placing placing) {
     const int directory = place_->directory.get();
     const char* name = place_->name.c_str();
-    // A free name takes the file at once, and no name of ours can be stranded.
-    if (file_calls().link(AT_FDCWD, descriptor_path(file_.get()).c_str(), directory, name,
-                          AT_SYMLINK_FOLLOW) == 0) {
-        return true;
-    }
-    if (errno != EEXIST || placing == Placing::never_replace) {
-        return false;
+    // A free name takes the file at once, and no name of ours can be stranded. A name taken when
+    // it was resolved is not tried: the link would only fail, and the rename below replaces it
+    // as well when it has gone since.
+    if (!place_->existing || placing == Placing::never_replace) {
+        if (file_calls().link(AT_FDCWD, descriptor_path(file_.get()).c_str(), directory, name,
+                              AT_SYMLINK_FOLLOW) == 0) {
+            return true;
+        }
+        if (errno != EEXIST || placing == Placing::never_replace) {
+            return false;
+        }
     }
     // The name is taken: the file gets a temporary name only for the moment of the rename.
     return link_to_temporary() && place_named(placing);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -36,6 +37,30 @@ TEST(ImageChecksum, WrapsModulo65536) {
     // 255 x (0x7E00 + 0xFC summed bytes) = 8,289,540 = 126 x 65,536 + 0x7D04.
     EXPECT_EQ((*image)[0x7FFC], 0x7D);
     EXPECT_EQ((*image)[0x7FFD], 0x04);
+}
+
+// The sum is taken eight bytes a step: images of varied bytes, each byte of a word and each end
+// of both summed ranges different, against the sum taken one byte at a time.
+TEST(ImageChecksum, EqualsTheSumTakenByteByByte) {
+    const auto plain_sum = [](const MasterImage& image) {
+        unsigned sum = 0;
+        for (std::size_t i = 0; i < 0x7FFC; ++i) {
+            sum += i >= 0x7E00 && i < 0x7F00 ? 0 : image[i];
+        }
+        return static_cast<std::uint16_t>(sum);
+    };
+    const std::vector<std::uint8_t (*)(std::size_t)> patterns = {
+        [](std::size_t i) { return static_cast<std::uint8_t>(i * 7 + (i >> 8)); },
+        [](std::size_t i) { return static_cast<std::uint8_t>(i % 8 == 7 ? 0xFF : i % 8); },
+        [](std::size_t i) { return static_cast<std::uint8_t>((i * 2654435761u) >> 13); },
+    };
+    auto image = std::make_unique<MasterImage>();
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        for (std::size_t i = 0; i < image->size(); ++i) {
+            (*image)[i] = patterns[p](i);
+        }
+        EXPECT_EQ(master_image_sum(*image), plain_sum(*image)) << "pattern " << p;
+    }
 }
 
 TEST(BinaryImage, LaysOutCardProgramsFillModeTableAndMaster) {

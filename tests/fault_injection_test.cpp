@@ -120,6 +120,20 @@ std::vector<WriteFailure> write_failures() {
                      Binary::old_or_none,
                      {"NODE.PAR", "ro"},
                      {{"ro/NODE.BIN", kOldBinary}, {"ro/NODE.LST", kOldList}}});
+    // Walked through, but never readable, so never synced.
+    cases.push_back({"a binary file in a directory that may only be searched",
+                     {"NODE.PAR", "sx/OUT.BIN"},
+                     [](const ScratchDir& dir) {
+                         ASSERT_TRUE(dir.make_dir("sx"));
+                         ASSERT_EQ(chmod(dir.file("sx").c_str(), 0311), 0);
+                     },
+                     false,
+                     {},
+                     true,
+                     "\n\aCan't open output file\n",
+                     Binary::old_or_none,
+                     {"NODE.PAR", "sx"},
+                     {}});
     cases.push_back({"a read-only binary file in a writable directory",
                      {"NODE.PAR"},
                      [](const ScratchDir& dir) {
@@ -235,6 +249,26 @@ TEST(FaultInjection, OutputsTheFileSystemRefusesLeaveTheOldFilesAndNoTemporary) 
     struct stat status {};
     ASSERT_EQ(stat("/dev/full", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
+}
+
+// A directory on the way that may be searched but not read is walked through all the same.
+TEST(FaultInjection, OutputsBehindADirectoryThatMayOnlyBeSearchedAreWritten) {
+    if (const std::optional<std::string> why = test::unprivileged_runs_unavailable()) {
+        GTEST_SKIP() << *why;
+    }
+    const test::UnprivilegedProgram program(REZED_EXE);
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
+    ASSERT_TRUE(dir.make_dir("sx"));
+    ASSERT_TRUE(dir.make_dir("sx/out"));
+    test::hand_to_unprivileged_user(dir);
+    ASSERT_EQ(chmod(dir.file("sx").c_str(), 0311), 0);
+    const ProcessResult result = run_process({program.path(), "NODE.PAR", "sx/out/OUT.BIN"},
+                                             {.working_dir = dir.path(), .unprivileged = true});
+    chmod(dir.file("sx").c_str(), 0755);
+    EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
+    EXPECT_EQ(dir.read_file("sx/out/OUT.BIN").value_or("").size(), 65536u);
+    EXPECT_TRUE(dir.read_file("sx/out/OUT.LST"));
 }
 
 TEST(FaultInjection, TheWholeProgramMemoryFitsALimitOfExactly64KiB) {

@@ -2,12 +2,14 @@
 // stamping tool that the build runs on every linked executable.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,60 @@ TEST(ProgramCrc, LongFilesGiveTheValueOfTheByteByByteScan) {
         EXPECT_EQ(program_crc(covered), crc_fold(table, running, 0xFF)) << "length " << length;
         running = crc_fold(table, running, counting[200 + length]);
     }
+}
+
+// The fold as described, one byte at a time, with a table of its own: the check takes most of a
+// file many bytes at a time, and must give exactly this.
+std::uint16_t byte_by_byte(std::span<const std::uint8_t> covered) {
+    std::array<std::uint16_t, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        unsigned r = 0xFFFF;
+        unsigned v = i;
+        for (int bit = 0; bit < 8; ++bit) {
+            r = ((v ^ r) & 1) ? (r >> 1) ^ 0x8408 : r >> 1;
+            v >>= 1;
+        }
+        table[i] = static_cast<std::uint16_t>(r);
+    }
+    unsigned value = 0;
+    for (const std::uint8_t byte : covered) {
+        value = ((value << 8) ^ table[(value >> 8) ^ byte]) & 0xFFFF;
+    }
+    return static_cast<std::uint16_t>(((value << 8) ^ table[(value >> 8) ^ 0xFF]) & 0xFFFF);
+}
+
+TEST(ProgramCrc, EveryLengthGivesTheValueOfTheDescribedFold) {
+    // Bytes that vary in both nibbles and repeat nowhere near a block's length.
+    Bytes bytes(70000);
+    std::uint32_t state = 12345;
+    for (std::uint8_t& byte : bytes) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<std::uint8_t>(state >> 23);
+    }
+    std::vector<std::size_t> lengths;
+    for (std::size_t length = 0; length <= 300; ++length) {
+        lengths.push_back(length);
+    }
+    for (const std::size_t around : {1024u, 4096u, 65536u, 69999u}) {
+        for (std::size_t length = around - 17; length <= around + 1 && length <= bytes.size();
+             ++length) {
+            lengths.push_back(length);
+        }
+    }
+    for (const std::size_t offset : {0u, 1u, 7u}) {
+        for (const std::size_t length : lengths) {
+            if (offset + length > bytes.size()) {
+                continue;
+            }
+            const std::span<const std::uint8_t> covered(bytes.data() + offset, length);
+            ASSERT_EQ(program_crc(covered), byte_by_byte(covered))
+                << "offset " << offset << ", length " << length;
+        }
+    }
+    const Bytes all_ones(1000, 0xFF);
+    const Bytes zeros(1000, 0x00);
+    EXPECT_EQ(program_crc(all_ones), byte_by_byte(all_ones));
+    EXPECT_EQ(program_crc(zeros), byte_by_byte(zeros));
 }
 
 TEST(ProgramCrc, EveryChangedByteChangesTheValue) {
