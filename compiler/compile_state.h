@@ -1,6 +1,8 @@
 // The compiler's counters and flags for one run, and the block it writes.
 #pragma once
 
+#include "compiler/diagnostic_buffer.h"
+#include "compiler/line_label.h"
 #include "compiler/link_index.h"
 #include "image/config_block.h"
 #include "image/master_images.h"
@@ -33,8 +35,6 @@ struct CompileState {
     ConfigBlock current_block;
     // Both master images and the channel mode table of this run.
     MasterImages* images;
-    // Where diagnostics go (standard error in a run).
-    std::FILE* diagnostics;
     // nullptr: diagnostics as "Line N: ..."; otherwise the parameter file's path, and each
     // diagnostic is "PATH:N: error: ..." for an editor to jump to.
     const char* diagnostic_path = nullptr;
@@ -42,6 +42,12 @@ struct CompileState {
     WrittenLines written_by;
     // The calls of current_block's link table, kept by LINKS.
     LinkIndex link_index;
+    // Where diagnostics go (standard error in a run), held until compile_file ends, the
+    // summary is printed or they are flushed.
+    DiagnosticBuffer diagnostics;
+    // "\nLine %3d: " of the line last reported, and ":N: " for the form editors jump to.
+    LineLabel line_label{"\nLine ", 3};
+    LineLabel located_label{":", 1};
 
     CompileState(MasterImages& run_images, ConfigBlock first_block, std::FILE* diagnostics_stream)
         : current_block(first_block), images(&run_images), diagnostics(diagnostics_stream) {}

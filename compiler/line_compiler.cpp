@@ -71,6 +71,8 @@ void compile_file(CompileState& state, DosTextReader& file) {
     } while (!state.end_seen);
     file.close();
     run_post_parse_checks(state);
+    // Whoever reads the stream next, or writes to it, finds every diagnostic there.
+    state.diagnostics.flush();
 }
 
 void compile_text(CompileState& state, std::string_view text) {
@@ -93,16 +95,17 @@ void run_post_parse_checks(CompileState& state) {
     }
 }
 
-bool print_summary(const CompileState& state) {
+bool print_summary(CompileState& state) {
+    state.diagnostics.flush();
+    std::FILE* const out = state.diagnostics.stream();
     if (state.error_count > 0) {
-        std::fprintf(state.diagnostics, "\n%" PRId64 " error(s) encountered\n\a", state.error_count);
+        std::fprintf(out, "\n%" PRId64 " error(s) encountered\n\a", state.error_count);
         return false;
     }
     if (state.warning_count > 0) {
-        std::fprintf(state.diagnostics, "\n%" PRId64 " warning(s) encountered\n",
-                     state.warning_count);
+        std::fprintf(out, "\n%" PRId64 " warning(s) encountered\n", state.warning_count);
     } else {
-        std::fprintf(state.diagnostics, " %" PRId64 " lines", state.line_number);
+        std::fprintf(out, " %" PRId64 " lines", state.line_number);
     }
     return true;
 }

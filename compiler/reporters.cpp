@@ -1,102 +1,76 @@
 #include "compiler/reporters.h"
 
-#include <array>
-#include <cinttypes>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
-#include <string_view>
+#include <string>
 
 namespace rezed {
 
 namespace {
 
-// "PATH:N: kind: message", the form editors jump to; rare enough for printf.
-void print_located(const CompileState& state, const char* kind, const char* message) {
-    std::fprintf(state.diagnostics, "\n%s:%" PRId64 ": %s: %s", state.diagnostic_path,
-                 state.line_number, kind, message);
+// The line number counts from 1 and never goes below it: both forms show it unsigned.
+std::uint64_t shown_line_number(const CompileState& state) {
+    return static_cast<std::uint64_t>(state.line_number);
 }
 
-// The line number stands right-aligned in at least three columns after "Line".
-constexpr std::size_t kLineNumberWidth = 3;
-constexpr char kHead[] = "\nLine ";
-constexpr std::size_t kHeadLength = sizeof kHead - 1;
-constexpr std::size_t kMaxDigits = 20; // 2^64 - 1
-
-// "00" to "99": two digits a division.
-constexpr std::array<char, 200> kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t n = 0; n < 100; ++n) {
-        pairs[2 * n] = static_cast<char>('0' + n / 10);
-        pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
-    }
-    return pairs;
-}();
-
-// Writes the decimal digits of number so that they end at the end of digits; gives the first.
-const char* decimal_digits(std::uint64_t number, char (&digits)[kMaxDigits]) {
-    char* first = digits + kMaxDigits;
-    while (number >= 100) {
-        first -= 2;
-        std::memcpy(first, &kDigitPairs[2 * (number % 100)], 2);
-        number /= 100;
-    }
-    if (number >= 10) {
-        first -= 2;
-        std::memcpy(first, &kDigitPairs[2 * number], 2);
-    } else {
-        *--first = static_cast<char>('0' + number);
-    }
-    return first;
+// Copies text to out; gives the end of the copy.
+char* copy(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
 }
 
-// "\nLine %3d: " and the message, put together by hand and handed to the stream in one write: a
-// file can report a diagnostic on every one of millions of lines, and the parsing of a printf
-// format and three stream calls were most of the time of such a run.
-void report(CompileState& state, std::string_view kind, const char* message) {
-    char text[128];
-    char digits[kMaxDigits];
-    // The line number counts from 1 and never goes below it.
-    const char* first_digit = decimal_digits(static_cast<std::uint64_t>(state.line_number), digits);
-    const auto digit_count = static_cast<std::size_t>(digits + kMaxDigits - first_digit);
+// Puts one diagnostic into the compiler's buffer through write(out), which writes at most room
+// bytes at out and gives their end: straight into the buffer, or aside when longer than it.
+template <typename Write> void put(CompileState& state, std::size_t room, const Write& write) {
+    if (room <= DiagnosticBuffer::kCapacity) {
+        state.diagnostics.take(write(state.diagnostics.room(room)));
+        return;
+    }
+    std::string text(room, '\0');
+    const char* end = write(text.data());
+    state.diagnostics.append({text.data(), static_cast<std::size_t>(end - text.data())});
+}
 
-    char* out = text;
-    std::memcpy(out, kHead, kHeadLength);
-    out += kHeadLength;
-    for (std::size_t pad = digit_count; pad < kLineNumberWidth; ++pad) {
-        *out++ = ' ';
-    }
-    std::memcpy(out, first_digit, digit_count);
-    out += digit_count;
-    *out++ = ':';
-    *out++ = ' ';
-    std::memcpy(out, kind.data(), kind.size());
-    out += kind.size();
-    const auto head_length = static_cast<std::size_t>(out - text);
-    const std::size_t message_length = std::strlen(message);
-    if (message_length <= sizeof text - head_length) {
-        std::memcpy(out, message, message_length);
-        // The compiler runs on one thread: the stream's lock is not needed.
-        fwrite_unlocked(text, 1, head_length + message_length, state.diagnostics);
-    } else {
-        std::fwrite(text, 1, head_length, state.diagnostics);
-        std::fputs(message, state.diagnostics);
-    }
+// "\nLine %3d: ", the kind ("" or "warning: ") and the message. The kind's length is known
+// where it is copied, so that the copy takes no call.
+template <std::size_t KindSize>
+void report(CompileState& state, const char (&kind_text)[KindSize], std::string_view message) {
+    const std::string_view kind(kind_text, KindSize - 1);
+    put(state, LineLabel::kRoom + kind.size() + message.size(), [&](char* out) {
+        out += state.line_label.write(out, shown_line_number(state));
+        return copy(copy(out, kind), message);
+    });
+}
+
+// "\nPATH:N: kind: message", the form editors jump to.
+template <std::size_t KindSize>
+void report_located(CompileState& state, const char (&kind_text)[KindSize],
+                    std::string_view message) {
+    const std::string_view kind(kind_text, KindSize - 1);
+    const std::string_view path = state.diagnostic_path;
+    put(state, 1 + path.size() + LineLabel::kRoom + kind.size() + 2 + message.size(),
+        [&](char* out) {
+            *out++ = '\n';
+            out = copy(out, path);
+            out += state.located_label.write(out, shown_line_number(state));
+            return copy(copy(copy(out, kind), ": "), message);
+        });
 }
 
 } // namespace
 
-void line_error(CompileState& state, const char* message) {
+void line_error(CompileState& state, std::string_view message) {
     if (state.diagnostic_path != nullptr) {
-        print_located(state, "error", message);
+        report_located(state, "error", message);
     } else {
         report(state, "", message);
     }
     ++state.error_count;
 }
 
-void line_warning(CompileState& state, const char* message) {
+void line_warning(CompileState& state, std::string_view message) {
     if (state.diagnostic_path != nullptr) {
-        print_located(state, "warning", message);
+        report_located(state, "warning", message);
     } else {
         report(state, "warning: ", message);
     }

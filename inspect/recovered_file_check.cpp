@@ -84,8 +84,8 @@ std::unique_ptr<MemoryCompile> compile_in_memory(const RecoveredParameterFile& r
     std::FILE* stream = open_memstream(&buffer, &length);
     run->state.emplace(run->images, init_master_images(run->images, name.c_str()), stream);
     compile_text(*run->state, text);
+    run->state->diagnostics.detach();
     std::fclose(stream);
-    run->state->diagnostics = nullptr;
     run->diagnostics.assign(buffer, length);
     std::free(buffer);
     return run;

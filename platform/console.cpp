@@ -10,11 +10,9 @@ namespace rezed {
 
 namespace {
 
-constexpr std::size_t kStderrBufferSize = 64 * 1024;
-
 // Only the first call may set the buffer: setvbuf must come before any output on the stream.
 void buffer_stderr() {
-    static char buffer[kStderrBufferSize];
+    static char buffer[kConsoleBufferSize];
     [[maybe_unused]] static const bool done =
         std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer) == 0;
 }

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
 namespace rezed {
+
+// The size of standard error's buffer in a run.
+inline constexpr std::size_t kConsoleBufferSize = 64 * 1024;
 
 // Where the run's messages go: a stream and whether a terminal shows it.
 struct Console {

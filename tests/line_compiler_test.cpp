@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cinttypes>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -305,6 +309,129 @@ TEST(Diagnostics, LineNumbersAndCountsPastThirtyTwoBits) {
         summary.state().error_count = c.errors;
         EXPECT_EQ(print_summary(summary.state()), c.output_allowed) << c.summary;
         EXPECT_EQ(summary.diagnostics(), c.summary);
+    }
+}
+
+// A diagnostic as printf writes it in either form (path nullptr: the classic one), the
+// reference for the text the reporters write by hand.
+std::string printed(const char* path, std::uint64_t line, bool error, const std::string& message) {
+    char number[32];
+    if (path == nullptr) {
+        std::snprintf(number, sizeof number, "%3" PRIu64, line);
+        return "\nLine " + std::string(number) + ": " + (error ? "" : "warning: ") + message;
+    }
+    std::snprintf(number, sizeof number, "%" PRIu64, line);
+    return "\n" + std::string(path) + ":" + number + ": " + (error ? "error" : "warning") + ": " +
+           message;
+}
+
+constexpr const char* kForms[] = {nullptr, "cfg/NODE.PAR"};
+
+// The line number of the next line is counted up from the last one's text; every width it
+// grows into, and every jump to a line that is not the next, must come out as printf has it.
+TEST(Diagnostics, LineNumbersCountedUpAcrossEveryWidth) {
+    constexpr std::int64_t k2To32 = std::int64_t{1} << 32;
+    constexpr std::int64_t kLast = std::numeric_limits<std::int64_t>::max();
+    const std::vector<std::int64_t> cases[] = {
+        {1, 2, 3, 3, 4},
+        {8, 9, 10, 11},
+        {98, 99, 100, 101},
+        {998, 999, 1000, 1001},
+        {99999, 100000},
+        {k2To32 - 2, k2To32 - 1, k2To32, k2To32 + 1},
+        {9999999999, 10000000000, 10000000001},
+        {kLast - 1, kLast},
+        {10, 7, 8, 100, 5, 6, 1000, 999, 1000}, // back, forward by more than one, and back again
+        {-1, 0, 1}, // set by hand only: shown unsigned, and 0 does not follow 2^64 - 1
+    };
+    for (const char* path : kForms) {
+        for (const std::vector<std::int64_t>& lines : cases) {
+            CompileFixture fixture;
+            CompileState& state = fixture.state();
+            state.diagnostic_path = path;
+            std::string expected;
+            for (const std::int64_t line : lines) {
+                state.line_number = line;
+                line_error(state, "can't link");
+                line_warning(state, "link table full");
+                expected +=
+                    printed(path, static_cast<std::uint64_t>(line), true, "can't link") +
+                    printed(path, static_cast<std::uint64_t>(line), false, "link table full");
+            }
+            EXPECT_EQ(fixture.diagnostics(), expected)
+                << (path ? path : "classic") << " " << lines[0];
+        }
+    }
+}
+
+// Enough diagnostics, of unequal lengths, to cross the compiler's buffer hundreds of times at
+// every place in a message: the whole text is as printf writes it, and compile_file has handed
+// all of it to the stream when it returns.
+TEST(Diagnostics, ALongFileReportsEveryLineAsPrintfWouldInBothForms) {
+    struct Line {
+        const char* text;
+        const char* message; // nullptr: nothing reported
+    };
+    const Line kinds[] = {
+        {"X\n", "invalid command"},
+        {"NOC\n", "syntax error"},
+        {"* no diagnostic\n", nullptr},
+        {"SOLO\n", "SOLO must be first command in file"},
+    };
+    constexpr int kLines = 120'000;
+    std::string text;
+    for (int line = 1; line <= kLines; ++line) {
+        text += kinds[line % 4].text;
+    }
+    for (const char* path : kForms) {
+        std::string expected;
+        for (int line = 1; line <= kLines; ++line) {
+            if (kinds[line % 4].message != nullptr) {
+                expected += printed(path, line, true, kinds[line % 4].message);
+            }
+        }
+        for (const auto& [error, message] : {std::pair{true, "master speed undefined"},
+                                             {false, "No userport defined"},
+                                             {true, "No channels defined"}}) {
+            expected += printed(path, kLines + 1, error, message);
+        }
+        CompileFixture fixture;
+        fixture.state().diagnostic_path = path;
+        fixture.compile(text + "END\n");
+        const std::string handed_on = fixture.handed_on();
+        EXPECT_EQ(handed_on.size(), expected.size()) << (path ? path : "classic");
+        EXPECT_TRUE(handed_on == expected) << (path ? path : "classic");
+    }
+}
+
+// The summary goes to the stream directly: whatever the compiler still holds must stand before
+// it, also a message longer than the buffer, in either form.
+TEST(PrintSummary, StandsBehindEveryDiagnosticHeld) {
+    const std::string long_message(DiagnosticBuffer::kCapacity + 100, 'm');
+    const std::string long_path = "cfg/" + std::string(DiagnosticBuffer::kCapacity, 'd') + ".PAR";
+    for (const char* path : {kForms[0], kForms[1], long_path.c_str()}) {
+        CompileFixture held;
+        held.state().diagnostic_path = path;
+        held.state().line_number = 9;
+        line_error(held.state(), "can't link");
+        EXPECT_FALSE(print_summary(held.state()));
+        EXPECT_EQ(held.handed_on(),
+                  printed(path, 9, true, "can't link") + "\n1 error(s) encountered\n\a");
+
+        CompileFixture across;
+        CompileState& state = across.state();
+        state.diagnostic_path = path;
+        state.line_number = 4294967296;
+        line_warning(state, "link table full");
+        line_warning(state, long_message);
+        ++state.line_number;
+        line_warning(state, "link table full");
+        EXPECT_TRUE(print_summary(state));
+        EXPECT_TRUE(across.handed_on() == printed(path, 4294967296, false, "link table full") +
+                                              printed(path, 4294967296, false, long_message) +
+                                              printed(path, 4294967297, false, "link table full") +
+                                              "\n3 warning(s) encountered\n")
+            << std::string(path ? path : "classic").substr(0, 20);
     }
 }
 

@@ -38,8 +38,13 @@ class CompileFixture {
         ++state_.line_number;
         compile_line(state_, text.c_str());
     }
-    // Everything reported so far.
+    // Everything reported so far, also what the compiler still holds.
     std::string diagnostics() {
+        state_.diagnostics.flush();
+        return handed_on();
+    }
+    // What the compiler has handed to the stream; what it still holds is left there.
+    std::string handed_on() {
         std::fflush(stream_);
         return std::string(buffer_, length_);
     }
