@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -92,6 +93,17 @@ TEST(DosTextReader, ReadsFiles) {
         ASSERT_TRUE(reader.has_value()) << c.name;
         EXPECT_EQ(read_all_lines(*reader), c.lines) << c.name;
     }
+}
+
+// Every line of text, read once from a file in dir and once from memory: both must agree with
+// what a test expects.
+std::array<std::vector<std::string>, 2> lines_from_file_and_memory(ScratchDir& dir,
+                                                                   const std::string& text) {
+    EXPECT_TRUE(dir.write_file("BIG.PAR", text));
+    std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
+    EXPECT_TRUE(file.has_value());
+    DosTextReader memory = DosTextReader::from_text(text);
+    return {file ? read_all_lines(*file) : std::vector<std::string>{}, read_all_lines(memory)};
 }
 
 // Appends lines of at most 64 bytes until `text` holds `size` bytes.
@@ -216,12 +228,7 @@ TEST(DosTextReader, EveryRuleHoldsAtTheBlockBoundary) {
         const std::vector<std::string> filler = short_lines(text);
         ASSERT_EQ(text.size(), c.filled);
         text += c.tail;
-        ASSERT_TRUE(dir.write_file("BIG.PAR", text));
-        std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
-        ASSERT_TRUE(file.has_value());
-        DosTextReader memory = DosTextReader::from_text(text);
-        for (DosTextReader* reader : {&*file, &memory}) {
-            const std::vector<std::string> lines = read_all_lines(*reader);
+        for (const std::vector<std::string>& lines : lines_from_file_and_memory(dir, text)) {
             ASSERT_GE(lines.size(), c.last_lines.size()) << c.name;
             EXPECT_TRUE(std::equal(c.last_lines.begin(), c.last_lines.end(),
                                    lines.end() - static_cast<std::ptrdiff_t>(c.last_lines.size())))
@@ -243,12 +250,7 @@ TEST(DosTextReader, BytesBehindTheEndOfAShortLastBlockAreNotRead) {
         fill_until(text, kBlock);
         const std::string tail(tail_length, 't');
         text += tail;
-        ASSERT_TRUE(dir.write_file("BIG.PAR", text));
-        std::optional<DosTextReader> file = DosTextReader::open(dir.file("BIG.PAR"));
-        ASSERT_TRUE(file.has_value());
-        DosTextReader memory = DosTextReader::from_text(text);
-        for (DosTextReader* reader : {&*file, &memory}) {
-            const std::vector<std::string> lines = read_all_lines(*reader);
+        for (const std::vector<std::string>& lines : lines_from_file_and_memory(dir, text)) {
             EXPECT_EQ(lines.size(), kBlock / 64 + 1) << tail_length;
             EXPECT_EQ(lines.back(), tail) << tail_length;
         }
