@@ -161,7 +161,8 @@ TEST(NetInputs, AFileItCannotReadIsReportedAndTheOthersAreChecked) {
 std::vector<NetFile> ring(int nodes) {
     std::vector<NetFile> files;
     const auto call = [&](int k) {
-        char text[8];
+        // Room for any int, so that the compiler can see that nothing is cut.
+        char text[16];
         std::snprintf(text, sizeof text, "QR%04d", (k + nodes) % nodes);
         return std::string(text);
     };
