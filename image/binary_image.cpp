@@ -24,7 +24,8 @@ static_assert(binary_offset::fill - binary_offset::terminal_card_program ==
 static_assert(binary_offset::channel_mode_table + kChannelCount == binary_offset::master_image);
 
 // Fills piece from stretch, from done on, as far as either goes; the bytes taken.
-std::size_t fill_piece(const LowerStretch& stretch, std::size_t done, std::span<std::uint8_t> piece) {
+std::size_t fill_piece(const LowerStretch& stretch, std::size_t done,
+                       std::span<std::uint8_t> piece) {
     const std::size_t count = std::min(stretch.size - done, piece.size());
     if (stretch.source == nullptr) {
         std::fill_n(piece.begin(), count, stretch.mask);
@@ -51,8 +52,7 @@ bool put_binary_image(const MasterImage& master, const ChannelModeTable& channel
     std::size_t filled = 0;
     for (const LowerStretch& stretch : lower_half) {
         for (std::size_t done = 0; done < stretch.size;) {
-            const std::size_t taken =
-                fill_piece(stretch, done, std::span(piece).subspan(filled));
+            const std::size_t taken = fill_piece(stretch, done, std::span(piece).subspan(filled));
             done += taken;
             filled += taken;
             if (filled == piece.size()) {

@@ -108,9 +108,9 @@ TEST(BinaryImage, IsHandedOutInSmallPiecesThenTheMasterItself) {
 
     for (const std::size_t failing : {0u, 3u, 8u}) {
         std::size_t calls = 0;
-        EXPECT_FALSE(put_binary_image(*master, table, [&](std::span<const std::uint8_t>) {
-            return calls++ != failing;
-        })) << "failing piece " << failing;
+        EXPECT_FALSE(put_binary_image(
+            *master, table, [&](std::span<const std::uint8_t>) { return calls++ != failing; }))
+            << "failing piece " << failing;
         EXPECT_EQ(calls, failing + 1) << "failing piece " << failing;
     }
 }
