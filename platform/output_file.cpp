@@ -190,8 +190,8 @@ std::string shown_path(int directory, const std::string& name) {
     return where ? *where + "/" + name : name;
 }
 
-// Gives the unnamed file open as fd the name in directory. The kernel links the descriptor
-// itself for the process that opened it (Linux 6.10 on, or with CAP_DAC_READ_SEARCH), which
+// Gives the unnamed file open as fd the name in directory. A recent kernel links the descriptor
+// itself for the process that opened it (an older one only with CAP_DAC_READ_SEARCH), which
 // costs it less than looking up /proc/self/fd/N; where it refuses that (ENOENT, or EPERM under
 // a filter), the file is linked through that path instead.
 int link_unnamed(int fd, int directory, const char* name) {
