@@ -4,7 +4,6 @@
 #include "image/list_file.h"
 #include "platform/clock.h"
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,11 +11,10 @@ namespace rezed {
 
 namespace {
 
-// Writes bytes as the whole of file and gives it the target's name; on failure prints
-// "\n\aFile write error\n", and names a temporary that could not be removed.
-bool write_placed(Console& console, OutputFile& file, std::span<const std::uint8_t> bytes) {
+// Gives file the target's name once written is true and the file is complete on disk; on
+// failure prints "\n\aFile write error\n", and names a temporary that could not be removed.
+bool finish_placed(Console& console, OutputFile& file, bool written) {
     // A failed write still goes through complete(), which removes the new file at once.
-    const bool written = file.write(bytes);
     if (file.complete() && written && file.place(Placing::replace)) {
         return true;
     }
@@ -28,10 +26,9 @@ bool write_placed(Console& console, OutputFile& file, std::span<const std::uint8
     return false;
 }
 
-// Writes bytes into a device, a FIFO or standard output; on failure prints
+// Ends a device, a FIFO or standard output after written; on failure prints
 // "\n\aFile write error\n".
-bool write_streamed(Console& console, StreamOutput& stream, std::span<const std::uint8_t> bytes) {
-    const bool written = stream.write(bytes);
+bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
     if (stream.commit() && written) {
         return true;
     }
@@ -40,21 +37,21 @@ bool write_streamed(Console& console, StreamOutput& stream, std::span<const std:
 }
 
 // Announces the binary output and writes the whole program memory into it.
-template <typename Output, typename Write>
+template <typename Output, typename Finish>
 bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
-                         Write write, const MasterImage& master,
+                         Finish finish, const MasterImage& master,
                          const ChannelModeTable& channel_mode_table) {
     if (!output) {
         console_printf(console, "\n\aCan't open output file\n");
         return false;
     }
     console_progress(console, "\nWriting binary file \"%s\"...", name.c_str());
-    // Assembled whole first, so that one checked write covers every byte,
-    // the card programs as much as the master. The assembly writes every byte: nothing is
-    // cleared before.
-    const auto image = std::make_unique_for_overwrite<BinaryImage>();
-    assemble_binary_image(master, channel_mode_table, *image);
-    if (!write(console, *output, *image)) {
+    // Every piece goes through the output's checked write, the card programs as much as the
+    // master; the first failed write ends the writing.
+    const bool written = put_binary_image(
+        master, channel_mode_table,
+        [&output](std::span<const std::uint8_t> piece) { return output->write(piece); });
+    if (!finish(console, *output, written)) {
         return false;
     }
     console_progress(console, " OK!");
@@ -66,13 +63,13 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
 bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
                        const MasterImage& master, const ChannelModeTable& channel_mode_table) {
     std::optional<OutputFile> file = OutputFile::open(place);
-    return write_binary_output(console, name, file, write_placed, master, channel_mode_table);
+    return write_binary_output(console, name, file, finish_placed, master, channel_mode_table);
 }
 
 bool write_binary_stream(Console& console, const std::string& name,
                          std::optional<StreamOutput> stream, const MasterImage& master,
                          const ChannelModeTable& channel_mode_table) {
-    return write_binary_output(console, name, stream, write_streamed, master, channel_mode_table);
+    return write_binary_output(console, name, stream, finish_streamed, master, channel_mode_table);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
@@ -85,7 +82,7 @@ bool write_list_file(Console& console, const std::string& name, const OutputPlac
     }
     const std::string text = list_file_text(source, local_time_now(), parameter_file_name);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-    if (!write_placed(console, *file, std::span(bytes, text.size()))) {
+    if (!finish_placed(console, *file, file->write(std::span(bytes, text.size())))) {
         return false;
     }
     console_progress(console, " OK!\n");

@@ -6,24 +6,74 @@ namespace rezed {
 
 namespace {
 
-template <std::size_t N>
-void place_complemented(const std::array<std::uint8_t, N>& program, BinaryImage& out,
-                        std::size_t offset) {
-    std::transform(program.begin(), program.end(), out.begin() + offset,
-                   [](std::uint8_t byte) { return static_cast<std::uint8_t>(~byte); });
+// One stretch of the lower half: each byte is the source's byte XOR mask, or mask alone where
+// there is no source (the fill).
+struct LowerStretch {
+    const std::uint8_t* source;
+    std::size_t size;
+    std::uint8_t mask;
+};
+
+constexpr std::uint8_t kComplemented = 0xFF;
+constexpr std::uint8_t kAsItIs = 0x00;
+
+static_assert(binary_offset::terminal_card_program - binary_offset::ax25_card_program ==
+              kAx25CardProgramSize);
+static_assert(binary_offset::fill - binary_offset::terminal_card_program ==
+              kTerminalCardProgramSize);
+static_assert(binary_offset::channel_mode_table + kChannelCount == binary_offset::master_image);
+
+// Fills piece from stretch, from done on, as far as either goes; the bytes taken.
+std::size_t fill_piece(const LowerStretch& stretch, std::size_t done,
+                       std::span<std::uint8_t> piece) {
+    const std::size_t count = std::min(stretch.size - done, piece.size());
+    if (stretch.source == nullptr) {
+        std::fill_n(piece.begin(), count, stretch.mask);
+    } else {
+        std::transform(stretch.source + done, stretch.source + done + count, piece.begin(),
+                       [mask = stretch.mask](std::uint8_t byte) {
+                           return static_cast<std::uint8_t>(byte ^ mask);
+                       });
+    }
+    return count;
 }
 
 } // namespace
 
+bool put_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
+                      const PutBinaryPiece& put) {
+    const LowerStretch lower_half[] = {
+        {Ax25CardProgram.data(), Ax25CardProgram.size(), kComplemented},
+        {TerminalCardProgram.data(), TerminalCardProgram.size(), kComplemented},
+        {nullptr, binary_offset::channel_mode_table - binary_offset::fill, kErasedByte},
+        {channel_mode_table.data(), channel_mode_table.size(), kAsItIs},
+    };
+    std::array<std::uint8_t, kBinaryPieceSize> piece;
+    std::size_t filled = 0;
+    for (const LowerStretch& stretch : lower_half) {
+        for (std::size_t done = 0; done < stretch.size;) {
+            const std::size_t taken = fill_piece(stretch, done, std::span(piece).subspan(filled));
+            done += taken;
+            filled += taken;
+            if (filled == piece.size()) {
+                if (!put(piece)) {
+                    return false;
+                }
+                filled = 0;
+            }
+        }
+    }
+    return put(master);
+}
+
 void assemble_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
                            BinaryImage& out) {
-    place_complemented(Ax25CardProgram, out, binary_offset::ax25_card_program);
-    place_complemented(TerminalCardProgram, out, binary_offset::terminal_card_program);
-    std::fill(out.begin() + binary_offset::fill, out.begin() + binary_offset::channel_mode_table,
-              kErasedByte);
-    std::copy(channel_mode_table.begin(), channel_mode_table.end(),
-              out.begin() + binary_offset::channel_mode_table);
-    std::copy(master.begin(), master.end(), out.begin() + binary_offset::master_image);
+    std::size_t at = 0;
+    put_binary_image(master, channel_mode_table, [&](std::span<const std::uint8_t> piece) {
+        std::copy(piece.begin(), piece.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
+        at += piece.size();
+        return true;
+    });
 }
 
 } // namespace rezed

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace rezed {
 
@@ -31,9 +33,23 @@ static_assert(binary_offset::master_image + kMasterImageSize == kBinaryImageSize
 
 using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 
-// Lays out the program memory: the card programs complemented (the master
-// complements them back as it loads the cards), the fill, the mode table and
-// master as they are.
+// The lower half is handed out in pieces of this size, built in a buffer of that size: a run
+// writes the program memory without a whole copy of it, since every fresh page of memory costs
+// a short run more than one more write does.
+inline constexpr std::size_t kBinaryPieceSize = 4096;
+static_assert(binary_offset::master_image % kBinaryPieceSize == 0);
+
+// Takes the next piece of the program memory; false ends the handing out.
+using PutBinaryPiece = std::function<bool(std::span<const std::uint8_t>)>;
+
+// Hands the program memory to put in order: the lower half (the card programs complemented,
+// since the master complements them back as it loads the cards, then the fill and the mode
+// table) in pieces of kBinaryPieceSize bytes, then master itself in one piece. False as soon as
+// put returns false.
+bool put_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
+                      const PutBinaryPiece& put);
+
+// Lays out the whole program memory in out, as put_binary_image hands it out.
 void assemble_binary_image(const MasterImage& master, const ChannelModeTable& channel_mode_table,
                            BinaryImage& out);
 

@@ -190,8 +190,19 @@ std::string shown_path(int directory, const std::string& name) {
     return where ? *where + "/" + name : name;
 }
 
-std::string descriptor_path(int fd) {
-    return "/proc/self/fd/" + std::to_string(fd);
+// Gives the unnamed file open as fd the name in directory. A recent kernel links the descriptor
+// itself for the process that opened it (an older one only with CAP_DAC_READ_SEARCH), which
+// costs it less than looking up /proc/self/fd/N; where it refuses that (ENOENT, or EPERM under
+// a filter), the file is linked through that path instead.
+int link_unnamed(int fd, int directory, const char* name) {
+    if (file_calls().link(fd, "", directory, name, AT_EMPTY_PATH) == 0) {
+        return 0;
+    }
+    if (errno != ENOENT && errno != EPERM) {
+        return -1;
+    }
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return file_calls().link(AT_FDCWD, path.c_str(), directory, name, AT_SYMLINK_FOLLOW);
 }
 
 } // namespace
@@ -435,8 +446,7 @@ bool OutputFile::link_to_temporary() {
     for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
         const std::string name = fresh_temporary_name();
         const EndingSignalsHeld held;
-        if (file_calls().link(AT_FDCWD, descriptor_path(file_.get()).c_str(),
-                              place_->directory.get(), name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        if (link_unnamed(file_.get(), place_->directory.get(), name.c_str()) == 0) {
             temporary_name_ = name;
             guard_temporary(place_->directory.get(), name);
             return true;
@@ -455,8 +465,7 @@ bool OutputFile::place_unnamed(Placing placing) {
     // it was resolved is not tried: the link would only fail, and the rename below replaces it
     // as well when it has gone since.
     if (!place_->existing || placing == Placing::never_replace) {
-        if (file_calls().link(AT_FDCWD, descriptor_path(file_.get()).c_str(), directory, name,
-                              AT_SYMLINK_FOLLOW) == 0) {
+        if (link_unnamed(file_.get(), directory, name) == 0) {
             return true;
         }
         if (errno != EEXIST || placing == Placing::never_replace) {

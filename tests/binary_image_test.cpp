@@ -87,5 +87,33 @@ TEST(BinaryImage, LaysOutCardProgramsFillModeTableAndMaster) {
     EXPECT_TRUE(std::equal(master->begin(), master->end(), out->begin() + 0x8000));
 }
 
+// The run writes the image as it is handed out: the lower half in small pieces from one buffer,
+// the master from its own memory, and nothing more once a write has failed.
+TEST(BinaryImage, IsHandedOutInSmallPiecesThenTheMasterItself) {
+    auto master = std::make_unique<MasterImage>();
+    master->fill(0x5A);
+    ChannelModeTable table;
+    table.fill(kCardNotSet);
+    std::vector<std::span<const std::uint8_t>> pieces;
+    ASSERT_TRUE(put_binary_image(*master, table, [&](std::span<const std::uint8_t> piece) {
+        pieces.push_back(piece);
+        return true;
+    }));
+    ASSERT_EQ(pieces.size(), 9u); // 32 KiB in eight pieces of 4 KiB, then the master
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        EXPECT_EQ(pieces[i].size(), 4096u) << "piece " << i;
+    }
+    EXPECT_EQ(pieces.back().data(), master->data());
+    EXPECT_EQ(pieces.back().size(), master->size());
+
+    for (const std::size_t failing : {0u, 3u, 8u}) {
+        std::size_t calls = 0;
+        EXPECT_FALSE(put_binary_image(
+            *master, table, [&](std::span<const std::uint8_t>) { return calls++ != failing; }))
+            << "failing piece " << failing;
+        EXPECT_EQ(calls, failing + 1) << "failing piece " << failing;
+    }
+}
+
 } // namespace
 } // namespace rezed

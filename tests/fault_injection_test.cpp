@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -346,6 +348,13 @@ TEST(FaultInjection, AParameterFileThatCannotBeReadWritesNothing) {
 // What the failing operation worked on.
 enum class Role { program, parameter, binary_directory, list_directory, binary, list, other };
 
+// One operation of a run, in the order they came; placed: it gave an output its name.
+struct SeamEvent {
+    FileOperation kind;
+    Role role;
+    bool placed;
+};
+
 // The file seam of a run in a test: counts the operations, fails the one numbered fail_at (and,
 // when asked, the next unlink too), and names what each worked on.
 struct Injection {
@@ -353,6 +362,8 @@ struct Injection {
     bool fail_next_unlink = false;
     bool fail_next_read = false; // after the injected failure, the next read fails too
     bool unnamed_files = true; // false: the file system refuses unnamed files (EOPNOTSUPP)
+    // The kernel links an unnamed file only through /proc/self/fd (ENOENT for the descriptor).
+    bool descriptor_link_refused = false;
     // A file system that cannot sync a directory at all answers EINVAL.
     bool directory_sync_unsupported = false;
     // Filled in by the run.
@@ -365,6 +376,7 @@ struct Injection {
     bool list_placed = false;
     bool unlink_failed = false;
     bool read_failed = false;
+    std::array<SeamEvent, 128> events{}; // the first operations of the run
 };
 
 Injection injection;
@@ -374,6 +386,9 @@ int directories_resolved = 0;              // directories opened for reading
 int outputs_opened = 0;
 
 bool fails(FileOperation kind, Role role) {
+    if (static_cast<std::size_t>(injection.count) < injection.events.size()) {
+        injection.events[static_cast<std::size_t>(injection.count)] = {kind, role, false};
+    }
     if (++injection.count != injection.fail_at) {
         return false;
     }
@@ -413,6 +428,9 @@ Role role_of_descriptor_path(const char* path) {
 }
 
 void note_placed(Role role) {
+    if (static_cast<std::size_t>(injection.count) <= injection.events.size()) {
+        injection.events[static_cast<std::size_t>(injection.count) - 1].placed = true;
+    }
     (role == Role::binary ? injection.binary_placed : injection.list_placed) = true;
 }
 
@@ -474,8 +492,14 @@ int fake_sync(int fd) {
 }
 
 int fake_link(int from_directory, const char* from, int to_directory, const char* to, int flags) {
-    const Role role = from_directory == AT_FDCWD ? role_of_descriptor_path(from)
-                                                 : role_of_name(from);
+    const bool descriptor = (flags & AT_EMPTY_PATH) != 0;
+    if (descriptor && injection.descriptor_link_refused) {
+        errno = ENOENT;
+        return -1;
+    }
+    const Role role = descriptor                   ? role_of(from_directory)
+                      : from_directory == AT_FDCWD ? role_of_descriptor_path(from)
+                                                   : role_of_name(from);
     if (fails(FileOperation::link, role)) {
         return -1;
     }
@@ -695,6 +719,7 @@ std::string describe(const Injection& injection, bool outputs_exist) {
            std::to_string(static_cast<int>(injection.failed_kind)) + ", role " +
            std::to_string(static_cast<int>(injection.failed_role)) + ")" +
            (injection.unnamed_files ? "" : ", named temporaries") +
+           (injection.descriptor_link_refused ? ", linked through /proc" : "") +
            (outputs_exist ? ", outputs exist" : "");
 }
 
@@ -706,12 +731,15 @@ void prepare_run(const ScratchDir& dir, bool outputs_exist) {
     }
 }
 
+// Unnamed files linked through their descriptor or through /proc/self/fd, or none at all.
+const Injection kFileSystems[] = {{}, {.descriptor_link_refused = true}, {.unnamed_files = false}};
+
 TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
-    for (const bool unnamed_files : {true, false}) {
+    for (const Injection& system : kFileSystems) {
         for (const bool outputs_exist : {false, true}) {
             ScratchDir clean_dir;
             prepare_run(clean_dir, outputs_exist);
-            const SeamRun clean = run_through_seam(clean_dir, {.unnamed_files = unnamed_files});
+            const SeamRun clean = run_through_seam(clean_dir, system);
             ASSERT_EQ(clean.exit_status, 0) << clean.stderr_text;
             ASSERT_GT(clean.injection.count, 10);
             const std::string new_binary = clean_dir.read_file("NODE.BIN").value_or("");
@@ -719,8 +747,9 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
             for (int n = 1; n <= clean.injection.count; ++n) {
                 ScratchDir dir;
                 prepare_run(dir, outputs_exist);
-                const SeamRun run =
-                    run_through_seam(dir, {.fail_at = n, .unnamed_files = unnamed_files});
+                Injection failing = system;
+                failing.fail_at = n;
+                const SeamRun run = run_through_seam(dir, failing);
                 const std::string context = describe(run.injection, outputs_exist);
                 ASSERT_TRUE(run.injection.hit) << context;
                 const std::optional<Outcome> outcome =
@@ -747,6 +776,49 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
                         << context;
                 }
             }
+        }
+    }
+}
+
+// Each output is on disk whole before it takes its name: its last write, then its sync, then the
+// link or rename that names it; the directory is synced once both names are in it.
+TEST(FaultInjection, EachOutputIsSyncedBeforeItTakesItsNameAndTheDirectoryAfterBoth) {
+    for (const Injection& system : kFileSystems) {
+        for (const bool outputs_exist : {false, true}) {
+            ScratchDir dir;
+            prepare_run(dir, outputs_exist);
+            const SeamRun run = run_through_seam(dir, system);
+            const std::string context = describe(run.injection, outputs_exist);
+            ASSERT_EQ(run.exit_status, 0) << context << run.stderr_text;
+            const auto& events = run.injection.events;
+            ASSERT_LT(static_cast<std::size_t>(run.injection.count), events.size()) << context;
+            // Where the last operation that matches came, or -1.
+            const auto last = [&](auto matches) {
+                int found = -1;
+                for (int i = 0; i < run.injection.count; ++i) {
+                    found = matches(events[static_cast<std::size_t>(i)]) ? i : found;
+                }
+                return found;
+            };
+            int named_last = -1;
+            for (const Role role : {Role::binary, Role::list}) {
+                SCOPED_TRACE(context + (role == Role::binary ? ", binary" : ", list"));
+                const int written = last([role](const SeamEvent& e) {
+                    return e.kind == FileOperation::write && e.role == role;
+                });
+                const int synced = last([role](const SeamEvent& e) {
+                    return e.kind == FileOperation::sync && e.role == role;
+                });
+                const int named =
+                    last([role](const SeamEvent& e) { return e.placed && e.role == role; });
+                EXPECT_GE(written, 0);
+                EXPECT_LT(written, synced);
+                EXPECT_LT(synced, named);
+                named_last = std::max(named_last, named);
+            }
+            const int directory_synced =
+                last([](const SeamEvent& e) { return e.kind == FileOperation::directory_sync; });
+            EXPECT_LT(named_last, directory_synced) << context;
         }
     }
 }
