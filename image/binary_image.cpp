@@ -1,6 +1,7 @@
 #include "image/binary_image.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rezed {
 
@@ -23,6 +24,23 @@ static_assert(binary_offset::fill - binary_offset::terminal_card_program ==
               kTerminalCardProgramSize);
 static_assert(binary_offset::channel_mode_table + kChannelCount == binary_offset::master_image);
 
+// Copies count bytes from source to out, each XOR mask. Every run passes 32 KB through here, so
+// it goes eight bytes a step: a byte loop of unknown length is not vectorised at -O2.
+void copy_masked(const std::uint8_t* source, std::size_t count, std::uint8_t mask,
+                 std::uint8_t* out) {
+    const std::uint64_t wide_mask = 0x0101010101010101ull * mask;
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= count; i += sizeof(std::uint64_t)) {
+        std::uint64_t word;
+        std::memcpy(&word, source + i, sizeof word);
+        word ^= wide_mask;
+        std::memcpy(out + i, &word, sizeof word);
+    }
+    for (; i < count; ++i) {
+        out[i] = static_cast<std::uint8_t>(source[i] ^ mask);
+    }
+}
+
 // Fills piece from stretch, from done on, as far as either goes; the bytes taken.
 std::size_t fill_piece(const LowerStretch& stretch, std::size_t done,
                        std::span<std::uint8_t> piece) {
@@ -30,10 +48,7 @@ std::size_t fill_piece(const LowerStretch& stretch, std::size_t done,
     if (stretch.source == nullptr) {
         std::fill_n(piece.begin(), count, stretch.mask);
     } else {
-        std::transform(stretch.source + done, stretch.source + done + count, piece.begin(),
-                       [mask = stretch.mask](std::uint8_t byte) {
-                           return static_cast<std::uint8_t>(byte ^ mask);
-                       });
+        copy_masked(stretch.source + done, count, stretch.mask, piece.data());
     }
     return count;
 }
