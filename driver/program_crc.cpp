@@ -161,7 +161,7 @@ struct LaneValues {
 }
 
 [[gnu::target("ssse3")]] inline __m128i look_up(const std::array<std::uint8_t, 16>& table,
-                                                 __m128i nibbles) {
+                                                __m128i nibbles) {
     return _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(table.data())),
                             nibbles);
 }
@@ -197,8 +197,8 @@ struct LaneValues {
     // Lane j's value stands for the fold up to its last byte, 15 - j bytes before the end.
     std::uint16_t value = 0;
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        value = static_cast<std::uint16_t>(carry_effect(kTable, value) ^ low[lane] ^
-                                           (high[lane] << 8));
+        value =
+            static_cast<std::uint16_t>(carry_effect(kTable, value) ^ low[lane] ^ (high[lane] << 8));
     }
     return value;
 }

@@ -50,8 +50,8 @@ char* drop_carriage_returns(char* from, char* to) {
 
 DosTextReader::DosTextReader(int fd, std::string_view text)
     : fd_(fd), text_(text),
-      buffer_(std::make_unique_for_overwrite<char[]>(kLineCapacity + kBlockSize + kTailSize)), next_(block()),
-      end_(block()), chunk_(block() - kLineFeedChunkSize) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(kLineCapacity + kBlockSize + kTailSize)),
+      next_(block()), end_(block()), chunk_(block() - kLineFeedChunkSize) {}
 
 std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
