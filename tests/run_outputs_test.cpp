@@ -473,7 +473,7 @@ TEST(RunOutputs, HelpAndVersionAnswerOnStandardOutput) {
     // --version names the stand-ins the build carries, and only when it carries any.
     const std::string stand_ins = test::stand_in_names();
     EXPECT_EQ(version.stdout_text,
-              "REZED 3.3f\n" +
+              "rezed 3.3f\n" +
                   (stand_ins.empty() ? std::string()
                                      : "Stand-in node programs, images for testing only: " +
                                            stand_ins + "\n"));
