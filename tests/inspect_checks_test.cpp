@@ -390,12 +390,7 @@ TEST(InspectChecks, CommandLine) {
     }
     const ProcessResult version = inspect({"--version"});
     EXPECT_EQ(version.exit_status, 0);
-    const std::string stand_ins = test::stand_in_names();
-    EXPECT_EQ(version.stdout_text,
-              "rezed-inspect 3.3f\n" +
-                  (stand_ins.empty() ? std::string()
-                                     : "Stand-in node programs, images for testing only: " +
-                                           stand_ins + "\n"));
+    EXPECT_EQ(version.stdout_text, test::expected_version("rezed-inspect"));
 
     const ProcessResult missing = inspect({dir.file("MISSING.BIN")});
     EXPECT_EQ(missing.exit_status, 2);

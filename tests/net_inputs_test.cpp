@@ -2,6 +2,7 @@
 // parameter files, of the same node), files that are neither, directories,
 // unreadable files, thousands of files; its command line, the graph it
 // writes for dot and the map it draws.
+#include "tests/support/carried_programs.h"
 #include "tests/support/net_run.h"
 #include "tests/support/unprivileged_user.h"
 
@@ -193,6 +194,9 @@ TEST(NetCommandLine, AskedForHelpOrGivenABadLineItSaysHowToCallIt) {
     EXPECT_TRUE(help.stdout_text.starts_with(
         "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n"));
     EXPECT_EQ(run_net(dir, {}, {"-h"}).stdout_text, help.stdout_text);
+    const ProcessResult version = run_net(dir, {}, {"A.PAR", "--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.stdout_text, test::expected_version("rezed-net"));
 #ifdef REZED_NET_HAS_MAP
     EXPECT_NE(help.stdout_text.find("--map FILE.svg  draw the network's map"), std::string::npos);
 #else

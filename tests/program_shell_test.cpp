@@ -115,13 +115,8 @@ TEST(ProgramShell, ReadsEveryCommandLineOneWay) {
 TEST(ProgramShell, RefusesAndAnswersVersionAlikeInEveryProgram) {
     EXPECT_EQ(refusal_message("rezed-net", "unknown option '--x'"),
               "rezed-net: unknown option '--x'\nTry 'rezed-net --help'.\n");
-    const std::string stand_ins = test::stand_in_names();
     for (const char* program : {"rezed", "rezed-inspect", "rezed-net"}) {
-        EXPECT_EQ(version_text(program),
-                  std::string(program) + " 3.3f\n" +
-                      (stand_ins.empty() ? std::string()
-                                         : "Stand-in node programs, images for testing only: " +
-                                               stand_ins + "\n"));
+        EXPECT_EQ(version_text(program), test::expected_version(program));
     }
 }
 
