@@ -3,18 +3,28 @@
 #include "shell/command_line_reader.h"
 #include "shell/program_shell.h"
 
+#include <string_view>
+#include <utility>
+
 namespace rezed {
 
 namespace {
 
 constexpr std::size_t kMaximumNames = 2;
 
-enum OptionId : int { kYes, kQuiet, kDiagnostics };
+enum OptionId : int { kYes, kQuiet, kDiagnostics, kStrict };
 
 constexpr ShellOption kOptions[] = {
     {.name = "yes", .letter = 'y', .id = kYes},
     {.name = "quiet", .letter = 'q', .id = kQuiet},
     {.name = "diagnostics", .takes_value = true, .id = kDiagnostics},
+    {.name = "strict", .value_optional = true, .id = kStrict},
+};
+
+constexpr std::pair<std::string_view, DiagnosticForm> kForms[] = {
+    {"classic", DiagnosticForm::classic},
+    {"gnu", DiagnosticForm::gnu},
+    {"json", DiagnosticForm::json},
 };
 
 void refuse(CommandLine& line, const std::string& first_line) {
@@ -31,11 +41,21 @@ bool take_option(CommandLine& line, const GivenOption& option) {
     case kQuiet:
         line.quiet = true;
         return true;
-    default: // kDiagnostics
-        if (option.value == "gnu" || option.value == "classic") {
-            line.diagnostics =
-                option.value == "gnu" ? DiagnosticForm::gnu : DiagnosticForm::classic;
+    case kStrict:
+        if (!option.valued || option.value == "warning" || option.value == "error") {
+            line.strict = option.value == "error" ? StrictLevel::error : StrictLevel::warning;
             return true;
+        }
+        refuse(line, "unknown option '--strict=" + option.value + "'");
+        return false;
+    default: // kDiagnostics
+        for (const auto& [word, form] : kForms) {
+            if (option.value == word) {
+                line.diagnostics = form;
+                // Prose between the records would be lost on a tool that reads them.
+                line.quiet = line.quiet || form == DiagnosticForm::json;
+                return true;
+            }
         }
         refuse(line, "unknown option '--diagnostics=" + option.value + "'");
         return false;
@@ -50,6 +70,9 @@ const char* const kOptionHelpText =
     "\t--diagnostics=gnu  diagnostics as FILE:LINE:COLUMN: error: TEXT\n"
     "\t--diagnostics=classic\n"
     "\t                   diagnostics as Line N: TEXT (the default)\n"
+    "\t--diagnostics=json every message as a JSON object a line; implies -q\n"
+    "\t--strict           warn where the node gets other than a line says\n"
+    "\t--strict=error     the same as errors: nothing is written\n"
     "\t--                 end of options: a name may begin with '-'\n"
     "\t-h, --help         show this text\n"
     "\t--version          show the version and the node programs\n";

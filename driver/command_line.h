@@ -2,6 +2,8 @@
 // gives, and the one or two names the node's operators have always typed.
 #pragma once
 
+#include "compiler/compile_state.h"
+
 #include <string>
 #include <vector>
 
@@ -10,7 +12,8 @@ namespace rezed {
 // How the compiler prints a diagnostic.
 enum class DiagnosticForm {
     classic, // "Line  12: syntax error"
-    gnu      // "NODE.PAR:12: error: syntax error", for editors and build tools
+    gnu,     // "NODE.PAR:12:7: error: syntax error", for editors and build tools
+    json     // one JSON object a line for every message of the run, for tools; implies -q
 };
 
 // What the command line asks for.
@@ -26,6 +29,7 @@ struct CommandLine {
     bool replace_without_question = false; // -y, --yes
     bool quiet = false;                    // -q, --quiet
     DiagnosticForm diagnostics = DiagnosticForm::classic;
+    StrictLevel strict = StrictLevel::off; // --strict, --strict=error
     // The parameter file and, when given, the binary output, as typed.
     std::vector<std::string> names;
     // For Request::refused: the message and the hint, each line ending in '\n'.

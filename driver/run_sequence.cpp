@@ -245,6 +245,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
     if (line.diagnostics == DiagnosticForm::gnu) {
         state.diagnostic_path = names.parameter_path.c_str();
     }
+    state.strict = line.strict;
     console_progress(console, "\nCompiling parameter file...");
     compile_file(state, *parameter_file);
     if (!print_summary(state)) {
