@@ -8,6 +8,7 @@
 #include "inspect/program_extraction.h"
 #include "inspect/recovered_file_check.h"
 #include "platform/dos_names.h"
+#include "platform/file_image.h"
 #include "shell/program_shell.h"
 #include "shell/standard_output.h"
 
@@ -15,9 +16,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,16 +72,9 @@ std::string interpret(const ShellLine& line, InspectCommand& command) {
     return "";
 }
 
-// The size of a file whose start is bytes: exact for a regular file, unknown
-// for a longer stream.
-std::optional<std::uintmax_t> file_size(const std::string& path,
-                                        const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() <= kBinaryImageSize) {
-        return bytes.size();
-    }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? std::nullopt : std::optional<std::uintmax_t>(size);
+// The size of the file read into view: exact unless a stream went on past what was read.
+std::optional<std::uintmax_t> file_size(const FileView& view) {
+    return view.cut() ? std::nullopt : std::optional<std::uintmax_t>(view.bytes().size());
 }
 
 // The image and everything the checks found in it.
@@ -92,7 +86,7 @@ struct Inspection {
     bool solo() const { return master.layout == MasterVariant::solo; }
 };
 
-std::unique_ptr<Inspection> inspect(const std::vector<std::uint8_t>& bytes) {
+std::unique_ptr<Inspection> inspect(std::span<const std::uint8_t> bytes) {
     auto inspection = std::make_unique<Inspection>();
     std::copy(bytes.begin(), bytes.end(), inspection->image.begin());
     inspection->master = identify_master(master_of(inspection->image));
@@ -198,19 +192,18 @@ int inspect_image(const ShellLine& line) {
     }
     // The name as rezed printed it or as the operator typed it, found whatever its case.
     const std::string image_path = resolve_existing_name(command.image_name);
-    // One byte more than an image tells a longer file without reading it all.
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        read_file_start(image_path, kBinaryImageSize + 1);
-    if (!bytes) {
+    // A stream is read one byte past an image, enough to tell a longer one.
+    const std::optional<FileView> file = FileView::of_path(image_path.c_str(), kBinaryImageSize);
+    if (!file) {
         std::fprintf(stderr, "rezed-inspect: cannot read %s: %s\n", command.image_name.c_str(),
                      std::strerror(errno));
         return kExitTrouble;
     }
-    if (bytes->size() != kBinaryImageSize) {
-        print_output(render_findings({check_file_size(file_size(image_path, *bytes))}));
+    if (file_size(*file) != kBinaryImageSize) {
+        print_output(render_findings({check_file_size(file_size(*file))}));
         return kExitFinding;
     }
-    return run_mode(command, *inspect(*bytes));
+    return run_mode(command, *inspect(file->bytes()));
 }
 
 } // namespace
