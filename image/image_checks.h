@@ -15,6 +15,7 @@
 namespace rezed {
 
 enum class CheckId {
+    dump, // a text dump's records: each fault or gap, or that they cover the image once
     file_size,
     ax25_records,
     terminal_records,
