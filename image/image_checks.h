@@ -21,6 +21,7 @@ enum class CheckId {
     terminal_records,
     fill,
     channel_mode_table,
+    config_area,
     master_program,
     io_window,
     image_checksum,
@@ -36,7 +37,8 @@ enum class CheckId {
     terminal_identity,
 };
 
-// passed and failed decide the exit status; noted only informs (another card program).
+// passed and failed decide the exit status; noted only informs (another node program, a gap of a
+// text dump filled as asked).
 enum class CheckStatus { passed, failed, noted };
 
 struct CheckFinding {
