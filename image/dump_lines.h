@@ -23,6 +23,8 @@ struct DecodedLine {
     std::span<const std::uint8_t> data; // data only: the record's bytes, in the decoder's buffer
     std::string expected;               // fault only
     std::string found;                  // fault only
+    // fault only: the line is of a data record's type, which a record count counts all the same
+    bool counted = false;
 };
 
 // The hex digit pairs of digits as bytes, into buffer; a fault when a character is no hex digit
@@ -49,6 +51,8 @@ public:
     DecodedLine decode(std::string_view line);
 
 private:
+    DecodedLine decode_record(std::string_view line);
+
     std::array<std::uint8_t, kMaxRecordBytes> buffer_{};
 };
 

@@ -90,6 +90,7 @@ void take_line(const DecodedLine& record, std::size_t line, Reading& reading,
     }
     switch (record.kind) {
     case RecordKind::fault:
+        reading.data_records += record.counted ? 1 : 0;
         faults.add(line, record.expected, record.found);
         break;
     case RecordKind::data:

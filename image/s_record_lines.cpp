@@ -30,6 +30,15 @@ RecordKind kind_of(int type) {
 } // namespace
 
 DecodedLine SRecordLines::decode(std::string_view line) {
+    DecodedLine record = decode_record(line);
+    // A damaged data record is still one the count counts: its fault alone is reported.
+    if (record.kind == RecordKind::fault && line.size() >= 2) {
+        record.counted = kind_of(line[1] - '0') == RecordKind::data;
+    }
+    return record;
+}
+
+DecodedLine SRecordLines::decode_record(std::string_view line) {
     if (line.size() < 2 || (line[0] != 'S' && line[0] != 's') || line[1] < '0' || line[1] > '9') {
         return line_fault("an S-record starting with S0 to S9", "another line");
     }
