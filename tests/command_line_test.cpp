@@ -141,7 +141,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         {"a bad value", {"--diagnostics=xml", "NODE.PAR"}, {}, "", false,
          "rezed: unknown option '--diagnostics=xml'\n" + kTryHelp, 1, {}, 0},
         {"a missing value", {"NODE.PAR", "--diagnostics"}, {}, "", false,
-         "rezed: unknown option '--diagnostics'\n" + kTryHelp, 1, {}, 0},
+         "rezed: option '--diagnostics' needs a value\n" + kTryHelp, 1, {}, 0},
         {"an unknown letter", {"NODE.PAR", "-o", "out.bin"}, {}, "", false,
          "rezed: unknown option '-o'\n" + kTryHelp, 1, {}, 0},
         {"an unknown letter among known ones", {"NODE.PAR", "-yxq"}, {}, "", false,
