@@ -71,7 +71,7 @@ bool take_option(CommandLine& line, const GivenOption& option) {
 const char* const kOptionHelpText =
     "\t-y, --yes          replace an existing binary file without asking\n"
     "\t-q, --quiet        no banner and no progress texts\n"
-    "\t--diagnostics=gnu  diagnostics as FILE:LINE: error: TEXT\n"
+    "\t--diagnostics=gnu  diagnostics as FILE:LINE:COLUMN: error: TEXT\n"
     "\t--diagnostics=classic\n"
     "\t                   diagnostics as Line N: TEXT (the default)\n"
     "\t--format=bin       the binary output as the raw 65,536 bytes (the default)\n"

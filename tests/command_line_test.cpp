@@ -129,9 +129,10 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         {"--diagnostics=gnu names the file as opened", {"--diagnostics=gnu", "cfg/bad.par"}, {},
          "", true,
          "\nCompiling parameter file..."
-         "\nCfg/Bad.Par:1: error: parameter out of range"
-         "\nCfg/Bad.Par:3: error: master speed undefined"
-         "\nCfg/Bad.Par:3: warning: No userport defined"
+         "\nCfg/Bad.Par:1:7: error: parameter out of range"
+         "\nCfg/Bad.Par:1:7: note: the master clock is 4, 8, 12 or 16 MHz"
+         "\nCfg/Bad.Par:3:1: error: master speed undefined"
+         "\nCfg/Bad.Par:3:1: warning: No userport defined"
          "\n2 error(s) encountered\n\a",
          1, {}, 0},
         {"--diagnostics=classic is the default", {"cfg/bad.par", "--diagnostics", "classic"}, {},
