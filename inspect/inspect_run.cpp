@@ -114,14 +114,27 @@ std::string master_comment(const MasterIdentity& master) {
         return std::string("Master program: ") + master_name(master.built_in);
     }
     if (master.layout != MasterVariant::unknown) {
-        return std::string("Master program: unknown, with the configuration area of the ") +
+        return std::string("Master program: another than this build's, with the configuration "
+                           "area of the ") +
                master_name(master.layout);
     }
     return "Master program: unknown; the configuration is read as the NormalImage's";
 }
 
-// Exit status 0 promises that compiling the file with this build gives the
-// image back byte for byte; that is proved before the file is printed.
+// Whether the image holds a node program that this build does not carry.
+bool carries_other_programs(const Inspection& inspection) {
+    for (CheckId id : {CheckId::master_program, CheckId::ax25_identity, CheckId::terminal_identity}) {
+        const CheckFinding* finding = find_check(inspection.findings, id);
+        if (finding != nullptr && finding->status == CheckStatus::noted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Exit status 0 promises that compiling the file with this build gives the image back byte for
+// byte, or for an image of other programs its configuration and mode table; that is proved
+// before the file is printed.
 int print_parameter_file(const Inspection& inspection, const std::string& image_name) {
     BlockCopy block(inspection.image);
     const ChannelModeTable table = channel_mode_table_of(inspection.image);
@@ -138,7 +151,16 @@ int print_parameter_file(const Inspection& inspection, const std::string& image_
         }
     }
     bool same_image = recovered.unreproducible.empty();
-    if (same_image) {
+    if (same_image && carries_other_programs(inspection)) {
+        // Compiling can give back only what the compiler writes: this build's programs are not
+        // the image's, so the configuration and the mode table are what must agree.
+        const std::string difference = compare_recovered_configuration(
+            recovered, ListSource{block.view(), table, inspection.solo()});
+        same_image = difference.empty();
+        comments.push_back(same_image ? "Other programs than this build's: compiling gives the "
+                                        "same configuration with this build's programs"
+                                      : "Not the same configuration: " + difference);
+    } else if (same_image) {
         const std::string difference = compare_recovered_image(recovered, inspection.image);
         same_image = difference.empty();
         if (!same_image) {

@@ -98,39 +98,41 @@ TEST(InspectExtract, AnImageOfOtherProgramsIsStillReportedAndRecovered) {
                             look_real(PayloadId::normal_image)};
     ASSERT_TRUE(dir.write_file("NODE.BIN", image_made_with(dir, kNormalText, false, set)));
 
+    // Checked on its own structure: that its programs are not this build's is a note.
     const ProcessResult report = run_process({REZED_INSPECT_EXE, dir.file("NODE.BIN")});
-    EXPECT_EQ(report.exit_status, 1);
+    EXPECT_EQ(report.exit_status, 0);
     for (const char* line : {
              "Mycall: QX1ABC  SSIDs: 0-9\n",
-             "    FAILED master program at 0x8000-0xFFFF: expected the built-in SoloImage or "
-             "NormalImage, found unknown master program, with the configuration area of the "
-             "NormalImage\n",
+             "    ok     configuration area at 0x8000: expected the SoloImage's (502 bytes) or the "
+             "NormalImage's (296 bytes), found the NormalImage's\n",
+             "    note   master program at 0x8000-0xFFFF: expected the built-in SoloImage or "
+             "NormalImage, found another program\n",
+             "    ok     image_checksum at 0xFFFC: ",
              "    note   Ax25CardProgram: expected the built-in Ax25CardProgram, found another "
              "program\n",
              "    note   TerminalCardProgram: expected the built-in TerminalCardProgram, found "
              "another program\n",
-             "1 check(s) failed\n",
+             "All checks passed\n",
          }) {
         EXPECT_NE(report.stdout_text.find(line), std::string::npos) << line;
     }
 
-    // The lines are right; only this build cannot give the same image from them.
+    // The lines give the same configuration; this build's own programs stand around it.
     const ProcessResult recovered = run_process({REZED_INSPECT_EXE, "--par", dir.file("NODE.BIN")});
-    EXPECT_EQ(recovered.exit_status, 1);
+    EXPECT_EQ(recovered.exit_status, 0);
     EXPECT_EQ(
         recovered.stdout_text,
         "* Recovered by rezed-inspect from " + dir.file("NODE.BIN") +
             "\n"
-            "* Master program: unknown, with the configuration area of the NormalImage\n"
-            "* Image check failed: master program at 0x8000-0xFFFF: expected the built-in "
-            "SoloImage or NormalImage, found unknown master program, with the configuration "
-            "area of the NormalImage\n"
+            "* Master program: another than this build's, with the configuration area of the "
+            "NormalImage\n"
+            "* master program at 0x8000-0xFFFF: another program; compiling gives the built-in "
+            "SoloImage or NormalImage\n"
             "* Ax25CardProgram: another program; compiling gives the built-in Ax25CardProgram\n"
             "* TerminalCardProgram: another program; compiling gives the built-in "
             "TerminalCardProgram\n"
-            // The marker stood 16 bytes into the data of the first record, behind its 4-byte head.
-            "* Not the same image: compiled by this build, the lines give another "
-            "Ax25CardProgram (byte 0x0014)\n"
+            "* Other programs than this build's: compiling gives the same configuration with "
+            "this build's programs\n"
             "SPEED 8\n"
             "MYCALL QX1ABC 0 9\n"
             "MODE 1 1200 d\n"
