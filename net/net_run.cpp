@@ -22,8 +22,7 @@ namespace rezed {
 
 namespace {
 
-constexpr const char* kUsageText =
-    "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n";
+constexpr const char* kUsageText = "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n";
 
 std::string help_text() {
     return std::string(kUsageText) +
@@ -172,7 +171,12 @@ int check(const CommandLine& line) {
         if (line.dot) {
             print_output(dot);
         }
-        if (line.map) {
+        // A map of what could be read would pass for the whole network's: the old one stays.
+        if (line.map && unread > 0) {
+            std::fprintf(stderr,
+                         "rezed-net: the map %s is not drawn: a file given cannot be read\n",
+                         line.map->c_str());
+        } else if (line.map) {
             written = draw_map(*line.map, dot);
         }
     }
