@@ -288,7 +288,7 @@ Run check_run(const std::vector<Node>& nodes, const FindingList& read_findings,
     FindingList findings = read_findings;
     const Network net = check_network(nodes, {closed}, findings);
     require(net.nodes.size() <= files.size(), "no file gives more than one node");
-    Run run{printed(findings), network_dot(net)};
+    Run run{printed(findings), network_dot(net).dot};
     check_summary(findings.summary(net.nodes.size(), net.link_count(), net.skipped),
                   check_findings(lines_of(run.findings), files), net);
     check_dot(run.dot, net);

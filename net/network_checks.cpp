@@ -3,6 +3,8 @@
 #include "image/call_words.h"
 #include "net/call_index.h"
 #include "net/link_pairing.h"
+#include "net/reachability.h"
+#include "net/route_checks.h"
 
 #include <algorithm>
 #include <map>
@@ -94,9 +96,12 @@ class Checker {
             const NodeLink& link = node.links[i];
             const NamedNodes named = index_.named_by(link.call);
             if (link.is_via()) {
-                // A route is checked through the link it runs over.
+                // A route is checked through the link it runs over, and across nodes by
+                // the route checks; here it only becomes an edge of the map.
                 if (named.count == 1 && !named.any_failed && named.first != id) {
                     rows_.push_back(RowRef{id, i, named.first, true});
+                } else if (named.count == 0) {
+                    add_outside_link(id, i, LinkStyle::route);
                 }
                 continue;
             }
@@ -123,7 +128,7 @@ class Checker {
         if (named.count == 0) {
             findings_.add(place, options_.closed ? FindingKind::error : FindingKind::note,
                           port_row_text(link) + " names no node of the files given");
-            add_outside_link(id, i);
+            add_outside_link(id, i, LinkStyle::outside);
         } else if (named.any_failed) {
             // The far end's checks wait until its file compiles.
         } else if (named.count > 1) {
@@ -132,6 +137,10 @@ class Checker {
                               named_with_path(net_.nodes[named.first]) + " or " +
                               named_with_path(net_.nodes[named.second]) +
                               (named.count > 2 ? " and others" : ""));
+            for (const std::uint32_t candidate : index_.all_named_by(link.call)) {
+                net_.links.push_back(NetLink{id, i, candidate, -1, LinkStyle::ambiguous,
+                                             lacks_channel(id, i)});
+            }
         } else if (named.first == id) {
             findings_.add(place, FindingKind::note, port_row_text(link) + " names this node itself");
         } else {
@@ -140,14 +149,15 @@ class Checker {
         }
     }
 
-    void add_outside_link(std::uint32_t id, std::uint8_t i) {
+    void add_outside_link(std::uint32_t id, std::uint8_t i, LinkStyle style) {
         const std::string call = shown_call(net_.nodes[id].links[i].call);
         const auto [at, added] = outside_ids_.emplace(call, net_.outside_calls.size());
         if (added) {
             net_.outside_calls.push_back(call);
         }
-        net_.links.push_back(NetLink{id, i, static_cast<std::uint32_t>(at->second), -1,
-                                     LinkStyle::outside, lacks_channel(id, i)});
+        const bool faulty = style == LinkStyle::outside && lacks_channel(id, i);
+        net_.links.push_back(
+            NetLink{id, i, static_cast<std::uint32_t>(at->second), -1, style, faulty, true});
     }
 
     bool lacks_channel(std::uint32_t id, std::uint8_t i) const {
@@ -307,11 +317,22 @@ void merge_images(std::vector<Node>& nodes, FindingList& findings) {
     nodes.resize(kept);
 }
 
+void check_links(Network& net, const CheckOptions& options, FindingList& findings) {
+    Checker(net, options, findings).run();
+}
+
+// The checks across nodes, in the order they run: the later ones build on
+// the links that the first one pairs.
+using NetworkCheck = void (*)(Network&, const CheckOptions&, FindingList&);
+constexpr NetworkCheck kNetworkChecks[] = {check_links, check_routes, check_islands};
+
 } // namespace
 
 std::size_t Network::link_count() const {
     return static_cast<std::size_t>(std::count_if(
-        links.begin(), links.end(), [](const NetLink& l) { return l.style != LinkStyle::route; }));
+        links.begin(), links.end(), [](const NetLink& l) {
+            return l.style != LinkStyle::route && l.style != LinkStyle::ambiguous;
+        }));
 }
 
 Network check_network(std::vector<Node> nodes, const CheckOptions& options,
@@ -319,7 +340,9 @@ Network check_network(std::vector<Node> nodes, const CheckOptions& options,
     Network net;
     net.nodes = std::move(nodes);
     merge_images(net.nodes, findings);
-    Checker(net, options, findings).run();
+    for (const NetworkCheck check : kNetworkChecks) {
+        check(net, options, findings);
+    }
     return net;
 }
 
