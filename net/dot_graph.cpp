@@ -114,7 +114,7 @@ std::string vertex(const Node& node, bool colliding) {
     }
     if (!node.compiled) {
         label += "\\ndoes\\ not\\ compile";
-        attributes += ", style=\"rounded,dashed\", color=gray, fontcolor=gray";
+        attributes += ", style=\"filled,dashed\", color=gray, fontcolor=gray";
     } else if (colliding) {
         attributes += ", color=red, fontcolor=red";
     }
@@ -251,8 +251,12 @@ std::string graph_attributes(const char* layout) {
     if (layout == std::string("dot")) {
         attributes += ", nodesep=0.6, ranksep=0.9";
     } else {
-        // Boxes kept apart, links straight: splines around boxes cost minutes at this size.
-        attributes += ", overlap=false, sep=\"+10\", outputorder=edgesfirst";
+        // Boxes kept apart; links drawn first, so that the boxes' white covers them.
+        attributes += ", overlap=false, sep=\"+6\", outputorder=edgesfirst";
+        if (layout == std::string("neato")) {
+            // Curves around the boxes: affordable at this size, and no link crosses a label.
+            attributes += ", splines=true";
+        }
     }
     return attributes + "];\n";
 }
@@ -281,7 +285,8 @@ MapGraph network_dot(const Network& net, const std::vector<bool>& shown) {
     MapGraph graph{"", layout_for(vertices)};
     std::string& dot = graph.dot;
     dot = "graph network {\n" + graph_attributes(graph.layout) +
-          "  node [shape=Mrecord, fontname=\"Helvetica\", fontsize=11];\n"
+          "  node [shape=Mrecord, style=filled, fillcolor=white, fontname=\"Helvetica\", "
+          "fontsize=11];\n"
           "  edge [fontname=\"Helvetica\", fontsize=9];\n";
     for (std::uint32_t id = 0; id < net.nodes.size(); ++id) {
         if (drawn(id)) {
@@ -292,7 +297,7 @@ MapGraph network_dot(const Network& net, const std::vector<bool>& shown) {
         if (outside_drawn[id]) {
             dot += "  " + outside_name(net.outside_calls[id]) + " [label=" +
                    quoted(net.outside_calls[id] + "\nnot in the files") +
-                   ", shape=ellipse, style=dashed, tooltip=" +
+                   ", shape=ellipse, style=\"filled,dashed\", tooltip=" +
                    quoted(net.outside_calls[id] + ": a call that names no node of the files") +
                    "];\n";
         }
