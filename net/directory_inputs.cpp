@@ -51,7 +51,10 @@ std::optional<std::vector<std::string>> node_files_in(const std::string& directo
     std::vector<std::string> names;
     errno = 0;
     while (const dirent* entry = readdir(dir.get())) {
-        if (names_node_file(entry->d_name)) {
+        // A directory in it is no node, whatever its name; the tree is not searched.
+        if (names_node_file(entry->d_name) &&
+            !(entry->d_type == DT_DIR ||
+              (entry->d_type == DT_UNKNOWN && is_directory(directory + "/" + entry->d_name)))) {
             names.emplace_back(entry->d_name);
         }
     }

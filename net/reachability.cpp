@@ -68,7 +68,10 @@ std::string part_text(const Network& net, const std::vector<std::uint32_t>& part
     constexpr std::size_t kCallsShown = 10;
     std::string text = counted(part.size(), "node", "nodes") + " (";
     for (std::size_t k = 0; k < part.size() && k < kCallsShown; ++k) {
-        text += (k > 0 ? ", " : "") + station_call(net.nodes[part[k]]);
+        if (k > 0) {
+            text += ", ";
+        }
+        text += station_call(net.nodes[part[k]]);
     }
     if (part.size() > kCallsShown) {
         text += " and " + std::to_string(part.size() - kCallsShown) + " more";
@@ -131,10 +134,11 @@ void check_islands(Network& net, const CheckOptions&, FindingList& findings) {
                        " parts that no link joins: ";
     std::uint32_t first_outside = UINT32_MAX;
     for (std::size_t k = 0; k < parts.size(); ++k) {
-        text += (k > 0 ? "; " : "") + part_text(net, parts[k]);
         if (k > 0) {
+            text += "; ";
             first_outside = std::min(first_outside, parts[k].front());
         }
+        text += part_text(net, parts[k]);
     }
     findings.add(call_place(net.nodes[first_outside]), FindingKind::warning, text);
 }

@@ -395,9 +395,12 @@ TEST(NetReach, FromANodeEveryOtherIsReachedByAShortestPathOrIsUnreachable) {
 
 TEST(NetReach, FromANodeThatNoFileHoldsIsABadCommandLine) {
     const std::pair<const char*, std::string> cases[] = {
-        {"QX9ZZZ", "rezed-net: --from QX9ZZZ: no node of the files given answers to QX9ZZZ\n"},
-        {"qx6fff-x", "rezed-net: --from qx6fff-x: qx6fff-x is neither a file given nor a call\n"},
-        {"/dev/null", "rezed-net: --from /dev/null: /dev/null is none of the nodes checked\n"},
+        {"QX9ZZZ", "rezed-net: --from QX9ZZZ: no node of the files given answers to QX9ZZZ\n"
+                        "Try 'rezed-net --help'.\n"},
+        {"qx6fff-x", "rezed-net: --from qx6fff-x: qx6fff-x is neither a file given nor a call\n"
+                        "Try 'rezed-net --help'.\n"},
+        {"/dev/null", "rezed-net: --from /dev/null: /dev/null is none of the nodes checked\n"
+                        "Try 'rezed-net --help'.\n"},
     };
     for (const auto& [from, message] : cases) {
         SCOPED_TRACE(from);
