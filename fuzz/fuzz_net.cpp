@@ -253,11 +253,11 @@ void check_edges(const std::string& dot, const std::vector<std::string>& vertex_
         };
         require(starts_with_vertex(line.substr(2)), "a line begins with a vertex's name",
                 std::string(line));
-        const std::size_t link = line.find("\" -- \"");
+        const std::size_t link = line.find(" -- \"");
         const std::size_t attributes = line.find(" [");
         if (link != std::string_view::npos && link < attributes) {
             ++edges;
-            require(starts_with_vertex(line.substr(link + 5)), "an edge ends at a vertex",
+            require(starts_with_vertex(line.substr(link + 4)), "an edge ends at a vertex",
                     std::string(line));
         } else {
             ++vertices;
@@ -265,6 +265,14 @@ void check_edges(const std::string& dot, const std::vector<std::string>& vertex_
     }
     require(edges == net.links.size(), "the graph has an edge for every link and route");
     require(vertices == vertex_names.size(), "the graph has a vertex for every node and call");
+}
+
+// A vertex's name that the graph holds as it is, neither quoted nor replaced.
+bool plainly_written(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == ' ' || c == '(' || c == ')' || c == '.' ||
+               c == '/';
+    });
 }
 
 void check_dot(const std::string& dot, const Network& net) {
@@ -275,10 +283,7 @@ void check_dot(const std::string& dot, const Network& net) {
         // A call and a path as the operator writes them; a damaged image's may need quoting.
         const std::string call = call_text(node);
         const std::string name = node_name(node) + " (" + node.path + ")";
-        if (!std::all_of(name.begin(), name.end(), [](unsigned char c) {
-                return std::isalnum(c) || c == '-' || c == ' ' || c == '(' || c == ')' ||
-                       c == '.' || c == '/';
-            })) {
+        if (!plainly_written(name)) {
             vertex_names.emplace_back("\"");
             continue;
         }
@@ -292,7 +297,8 @@ void check_dot(const std::string& dot, const Network& net) {
                 "a node's vertex shows its call and SSIDs", label);
     }
     for (const std::string& call : net.outside_calls) {
-        vertex_names.push_back("\"" + call + " (not in the files)\"");
+        const std::string name = call + " (not in the files)";
+        vertex_names.push_back(plainly_written(name) ? "\"" + name + "\"" : "\"");
     }
     check_edges(dot, vertex_names, net);
 }
