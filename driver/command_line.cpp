@@ -9,12 +9,16 @@ namespace {
 
 constexpr std::size_t kMaximumNames = 2;
 
-enum OptionId : int { kYes, kQuiet, kDiagnostics };
+enum OptionId : int { kYes, kQuiet, kDiagnostics, kFormat, kRecordBytes, kCrlf, kVerbose };
 
 constexpr ShellOption kOptions[] = {
     {.name = "yes", .letter = 'y', .id = kYes},
     {.name = "quiet", .letter = 'q', .id = kQuiet},
     {.name = "diagnostics", .takes_value = true, .id = kDiagnostics},
+    {.name = "format", .takes_value = true, .id = kFormat},
+    {.name = "record-bytes", .takes_value = true, .id = kRecordBytes},
+    {.name = "crlf", .id = kCrlf},
+    {.name = "verbose", .id = kVerbose},
 };
 
 void refuse(CommandLine& line, const std::string& first_line) {
@@ -30,6 +34,26 @@ bool take_option(CommandLine& line, const GivenOption& option) {
         return true;
     case kQuiet:
         line.quiet = true;
+        return true;
+    case kFormat:
+        if (const EncodingRow* row = encoding_named(option.value)) {
+            line.format = row->encoding;
+            return true;
+        }
+        refuse(line, "unknown option '--format=" + option.value + "'");
+        return false;
+    case kRecordBytes:
+        if (option.value == "16" || option.value == "32") {
+            line.records.data_bytes = option.value == "16" ? kShortRecordBytes : kDefaultRecordBytes;
+            return true;
+        }
+        refuse(line, "unknown option '--record-bytes=" + option.value + "'");
+        return false;
+    case kCrlf:
+        line.records.crlf = true;
+        return true;
+    case kVerbose:
+        line.verbose = true;
         return true;
     default: // kDiagnostics
         if (option.value == "gnu" || option.value == "classic") {
@@ -50,6 +74,13 @@ const char* const kOptionHelpText =
     "\t--diagnostics=gnu  diagnostics as FILE:LINE:COLUMN: error: TEXT\n"
     "\t--diagnostics=classic\n"
     "\t                   diagnostics as Line N: TEXT (the default)\n"
+    "\t--format=bin       the binary output as the raw 65,536 bytes (the default)\n"
+    "\t--format=ihex      ... as Intel HEX, named NODE.HEX after the parameter file\n"
+    "\t--format=srec      ... as Motorola S-records, named NODE.S19\n"
+    "\t--record-bytes=16|32\n"
+    "\t                   data bytes in each record of a text format (32)\n"
+    "\t--crlf             text format lines end in CR LF instead of LF\n"
+    "\t--verbose          show the image's checksums as a programmer shows them\n"
     "\t--                 end of options: a name may begin with '-'\n"
     "\t-h, --help         show this text\n"
     "\t--version          show the version and the node programs\n";
@@ -65,10 +96,17 @@ CommandLine parse_command_line(int argc, char** argv) {
         refuse(line, given.refusal);
         return line;
     }
+    bool record_options = false;
     for (const GivenOption& option : given.options) {
         if (!take_option(line, option)) {
             return line;
         }
+        record_options = record_options || option.id == kRecordBytes || option.id == kCrlf;
+    }
+    // The raw image has no records and no lines: asking for them is a mistake worth naming.
+    if (record_options && !encoding_is_text(line.format)) {
+        refuse(line, "--record-bytes and --crlf need --format=ihex or --format=srec");
+        return line;
     }
     // "-" can only be the binary output (standard output); before "--" it is no parameter file.
     if (!given.names.empty() && given.names[0] == "-" && given.names_before_double_dash > 0) {

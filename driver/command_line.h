@@ -2,6 +2,9 @@
 // gives, and the one or two names the node's operators have always typed.
 #pragma once
 
+#include "image/image_encoding.h"
+#include "image/record_layout.h"
+
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ struct CommandLine {
     bool replace_without_question = false; // -y, --yes
     bool quiet = false;                    // -q, --quiet
     DiagnosticForm diagnostics = DiagnosticForm::classic;
+    ImageEncoding format = ImageEncoding::binary; // --format=bin|ihex|srec
+    RecordLayout records;                         // --record-bytes=16|32, --crlf (text formats)
+    bool verbose = false;                         // --verbose: the image's checksums
     // The parameter file and, when given, the binary output, as typed.
     std::vector<std::string> names;
     // For Request::refused: the message and the hint, each line ending in '\n'.

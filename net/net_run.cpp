@@ -331,7 +331,11 @@ int check(const CommandLine& line, const std::optional<std::string>& format) {
         if (line.dot) {
             print_output(graph.dot);
         }
-        if (line.map) {
+        // A map of what could be read would pass for the whole network's: the old one stays.
+        if (line.map && unread > 0) {
+            std::fprintf(stderr, "rezed-net: the map %s is not drawn: a file given cannot be read\n",
+                         line.map->c_str());
+        } else if (line.map) {
             written = draw_map(*line.map, *format, graph);
         }
     }

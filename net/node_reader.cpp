@@ -3,13 +3,13 @@
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
 #include "image/binary_image_file.h"
+#include "platform/file_image.h"
 #include "net/image_input.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <sys/stat.h>
 
 namespace rezed {
@@ -21,7 +21,7 @@ constexpr std::size_t kDiagnosticsShown = 3;
 constexpr char kCtrlZ = 0x1A;
 
 // A NUL before the end of the text (a Ctrl-Z ends it) marks a file no operator wrote.
-bool holds_binary(const std::vector<std::uint8_t>& bytes) {
+bool holds_binary(std::span<const std::uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), kCtrlZ);
     return std::find(bytes.begin(), end, 0) != end;
 }
@@ -134,20 +134,16 @@ std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
     if (!S_ISREG(status.st_mode)) {
         return unread(file, "not a regular file", findings);
     }
-    // One byte more than an image tells an image from a longer file.
-    std::optional<std::vector<std::uint8_t>> bytes =
-        read_file_start(path, kBinaryImageSize + 1);
-    if (bytes && bytes->size() > kBinaryImageSize) {
-        bytes = read_file_start(path, std::numeric_limits<std::size_t>::max());
-    }
-    if (!bytes) {
+    // Read once, whole: an image or a parameter file of any length.
+    const std::optional<FileView> contents = FileView::of_path(path.c_str());
+    if (!contents) {
         return unread(file, std::string("cannot read: ") + std::strerror(errno), findings);
     }
-    return read_bytes(path, input, *bytes, findings);
+    return read_bytes(path, input, contents->bytes(), findings);
 }
 
 std::optional<Node> NodeReader::read_bytes(const std::string& path, std::size_t input,
-                                           const std::vector<std::uint8_t>& bytes,
+                                           std::span<const std::uint8_t> bytes,
                                            FindingList& findings) {
     std::optional<std::string> not_an_image = "not 65,536 bytes";
     if (bytes.size() == kBinaryImageSize) {

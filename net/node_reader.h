@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,7 @@ class NodeReader {
     // The node of a file's bytes, as read takes them once the file is read:
     // path names the file in findings and gives a parameter file its default call.
     std::optional<Node> read_bytes(const std::string& path, std::size_t input,
-                                   const std::vector<std::uint8_t>& bytes, FindingList& findings);
+                                   std::span<const std::uint8_t> bytes, FindingList& findings);
     // How many of the files read so far could not be read at all (missing, unreadable, no
     // regular file).
     std::size_t unread_count() const { return unread_; }
