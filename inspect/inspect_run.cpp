@@ -123,7 +123,8 @@ std::string master_comment(const MasterIdentity& master) {
 
 // Whether the image holds a node program that this build does not carry.
 bool carries_other_programs(const Inspection& inspection) {
-    for (CheckId id : {CheckId::master_program, CheckId::ax25_identity, CheckId::terminal_identity}) {
+    for (CheckId id :
+         {CheckId::master_program, CheckId::ax25_identity, CheckId::terminal_identity}) {
         const CheckFinding* finding = find_check(inspection.findings, id);
         if (finding != nullptr && finding->status == CheckStatus::noted) {
             return true;

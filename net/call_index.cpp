@@ -35,8 +35,7 @@ CallIndex::same_call(ConstCallFieldRef call) const {
     return {first, last};
 }
 
-template <typename Each>
-void CallIndex::for_each_named(ConstCallFieldRef call, Each each) const {
+template <typename Each> void CallIndex::for_each_named(ConstCallFieldRef call, Each each) const {
     const auto group = same_call(call);
     // A row without SSID reaches the node on SSID 0.
     const unsigned ssid = call[kCallSsidByte] & 0x0F;

@@ -24,7 +24,8 @@ class CallIndex {
   public:
     explicit CallIndex(const std::vector<Node>& nodes);
     // The nodes whose six call characters are call's, in the order given.
-    std::span<const std::pair<std::uint64_t, std::uint32_t>> same_call(ConstCallFieldRef call) const;
+    std::span<const std::pair<std::uint64_t, std::uint32_t>>
+    same_call(ConstCallFieldRef call) const;
     // The nodes a row with this call names: with an SSID, those whose range
     // holds it; without, those whose range holds 0, or else all with those
     // characters.

@@ -13,9 +13,9 @@ namespace rezed {
 bool names_node_file(const std::string& name);
 
 // The names in a directory that stand for its nodes, in name order (bytes
-// compared): the parameter files and images (no directories, no subtree), where X.PAR and X.BIN stand side
-// by side (as rezed leaves them) X.PAR only. nullopt when the directory
-// cannot be read, with errno set.
+// compared): the parameter files and images (no directories, no subtree), where X.PAR and X.BIN
+// stand side by side (as rezed leaves them) X.PAR only. nullopt when the directory cannot be read,
+// with errno set.
 std::optional<std::vector<std::string>> node_files_in(const std::string& directory);
 
 // Each argument, or for a directory the paths of its node files; a directory

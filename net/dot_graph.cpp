@@ -87,11 +87,11 @@ std::vector<std::uint8_t> used_ports(const Node& node) {
 }
 
 std::string node_tooltip(const Node& node) {
-    std::string text = station_call(node) + ", SSIDs " + std::to_string(node.ssid_low) + "-" +
-                       std::to_string(node.ssid_high) + ", " +
-                       (node.solo ? "solomaster" : "normal master") + "; " +
-                       (node.source == NodeSource::image ? node.path + ", an image"
-                                                         : where(call_place(node)));
+    std::string text =
+        station_call(node) + ", SSIDs " + std::to_string(node.ssid_low) + "-" +
+        std::to_string(node.ssid_high) + ", " + (node.solo ? "solomaster" : "normal master") +
+        "; " +
+        (node.source == NodeSource::image ? node.path + ", an image" : where(call_place(node)));
     if (!node.compiled) {
         return text + "; does not compile";
     }
@@ -123,14 +123,14 @@ std::string vertex(const Node& node, bool colliding) {
         label += "|{";
         for (std::size_t k = 0; k < ports.size(); ++k) {
             const unsigned port = ports[k];
-            label += (k > 0 ? "|<P" : "<P") + std::to_string(port) + "> P" +
-                     std::to_string(port) + "\\ " + baud_text(node.channels[port].baud);
+            label += (k > 0 ? "|<P" : "<P") + std::to_string(port) + "> P" + std::to_string(port) +
+                     "\\ " + baud_text(node.channels[port].baud);
         }
         label += "}";
     }
     // The record's text is built escaped already; only the quotes around it are added.
-    return "  " + vertex_name(node) + " [label=\"{" + label + "}\", tooltip=" +
-           quoted(node_tooltip(node)) + attributes + "];\n";
+    return "  " + vertex_name(node) + " [label=\"{" + label +
+           "}\", tooltip=" + quoted(node_tooltip(node)) + attributes + "];\n";
 }
 
 // The station a route runs via: the call of the row it names.
@@ -156,8 +156,8 @@ std::string end_text(const Node& node, const NodeLink& link) {
 std::string edge_tooltip(const Network& net, const NetLink& link) {
     const Node& from = net.nodes[link.from];
     const NodeLink& row = from.links[link.from_link];
-    const std::string far = link.to_outside ? net.outside_calls[link.to]
-                                            : station_call(net.nodes[link.to]);
+    const std::string far =
+        link.to_outside ? net.outside_calls[link.to] : station_call(net.nodes[link.to]);
     std::string text;
     switch (link.style) {
     case LinkStyle::paired: {
@@ -191,8 +191,8 @@ std::string edge(const Network& net, const NetLink& link) {
     if (!row.is_via() && row.route < kChannelCount) {
         tail += ":P" + std::to_string(row.route);
     }
-    std::string head =
-        link.to_outside ? outside_name(net.outside_calls[link.to]) : vertex_name(net.nodes[link.to]);
+    std::string head = link.to_outside ? outside_name(net.outside_calls[link.to])
+                                       : vertex_name(net.nodes[link.to]);
     std::string attributes;
     switch (link.style) {
     case LinkStyle::paired: {
@@ -247,7 +247,8 @@ constexpr const char* kLegend =
 std::string graph_attributes(const char* layout) {
     std::string attributes = std::string("  graph [layout=") + layout +
                              ", fontname=\"Helvetica\", fontsize=10, labelloc=b, "
-                             "labeljust=l, label=" + kLegend;
+                             "labeljust=l, label=" +
+                             kLegend;
     if (layout == std::string("dot")) {
         attributes += ", nodesep=0.6, ranksep=0.9";
     } else {
@@ -264,9 +265,7 @@ std::string graph_attributes(const char* layout) {
 } // namespace
 
 const char* layout_for(std::size_t vertices) {
-    return vertices < kForceDirectedFrom ? "dot"
-           : vertices < kMultiscaleFrom  ? "neato"
-                                         : "sfdp";
+    return vertices < kForceDirectedFrom ? "dot" : vertices < kMultiscaleFrom ? "neato" : "sfdp";
 }
 
 MapGraph network_dot(const Network& net, const std::vector<bool>& shown) {
@@ -281,7 +280,8 @@ MapGraph network_dot(const Network& net, const std::vector<bool>& shown) {
     for (std::uint32_t id = 0; id < net.nodes.size(); ++id) {
         vertices += drawn(id) ? 1 : 0;
     }
-    vertices += static_cast<std::size_t>(std::count(outside_drawn.begin(), outside_drawn.end(), true));
+    vertices +=
+        static_cast<std::size_t>(std::count(outside_drawn.begin(), outside_drawn.end(), true));
     MapGraph graph{"", layout_for(vertices)};
     std::string& dot = graph.dot;
     dot = "graph network {\n" + graph_attributes(graph.layout) +
@@ -295,8 +295,8 @@ MapGraph network_dot(const Network& net, const std::vector<bool>& shown) {
     }
     for (std::size_t id = 0; id < net.outside_calls.size(); ++id) {
         if (outside_drawn[id]) {
-            dot += "  " + outside_name(net.outside_calls[id]) + " [label=" +
-                   quoted(net.outside_calls[id] + "\nnot in the files") +
+            dot += "  " + outside_name(net.outside_calls[id]) +
+                   " [label=" + quoted(net.outside_calls[id] + "\nnot in the files") +
                    ", shape=ellipse, style=\"filled,dashed\", tooltip=" +
                    quoted(net.outside_calls[id] + ": a call that names no node of the files") +
                    "];\n";

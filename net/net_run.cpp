@@ -41,7 +41,8 @@ std::string help_text() {
     const std::string map_help =
         map_available()
             ? "\t--map FILE      draw the network's map into FILE, as " +
-                  format_list(map_formats()) + " by its\n"
+                  format_list(map_formats()) +
+                  " by its\n"
                   "\t                extension; - for standard output, with --map-format\n"
             : "\t--map FILE      missing: this build has no Graphviz library (libgvc)\n";
     return std::string(kUsageText) +
@@ -105,8 +106,8 @@ std::string take_once(const GivenOption& option, const char* name,
 
 // What is wrong with a combination of options, or nothing.
 std::string option_conflict(const CommandLine& line) {
-    const int to_standard_output = int{line.dot} + int{line.from.has_value()} +
-                                   int{line.map.has_value() && *line.map == "-"};
+    const int to_standard_output =
+        int{line.dot} + int{line.from.has_value()} + int{line.map.has_value() && *line.map == "-"};
     if (to_standard_output > 1) {
         return "--from, --dot and --map - each write standard output: give one of them";
     }
@@ -326,14 +327,15 @@ int check(const CommandLine& line, const std::optional<std::string>& format) {
         print_output(paths_from(net, *start));
     }
     if (line.dot || line.map) {
-        const MapGraph graph = network_dot(
-            net, line.map_only_faults ? fault_nodes(net, findings) : std::vector<bool>{});
+        const MapGraph graph = network_dot(net, line.map_only_faults ? fault_nodes(net, findings)
+                                                                     : std::vector<bool>{});
         if (line.dot) {
             print_output(graph.dot);
         }
         // A map of what could be read would pass for the whole network's: the old one stays.
         if (line.map && unread > 0) {
-            std::fprintf(stderr, "rezed-net: the map %s is not drawn: a file given cannot be read\n",
+            std::fprintf(stderr,
+                         "rezed-net: the map %s is not drawn: a file given cannot be read\n",
                          line.map->c_str());
         } else if (line.map) {
             written = draw_map(*line.map, *format, graph);

@@ -50,7 +50,6 @@ struct Network {
 };
 
 // Checks the nodes read from the files given, in that order, and adds what it finds.
-Network check_network(std::vector<Node> nodes, const CheckOptions& options,
-                      FindingList& findings);
+Network check_network(std::vector<Node> nodes, const CheckOptions& options, FindingList& findings);
 
 } // namespace rezed

@@ -3,8 +3,8 @@
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
 #include "image/binary_image_file.h"
-#include "platform/file_image.h"
 #include "net/image_input.h"
+#include "platform/file_image.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +40,8 @@ std::string upper_base_name(const std::string& path) {
 // The compiler's diagnostics, each "\nLine %3d: [warning: ]TEXT", as findings of the file.
 void add_diagnostics(const std::string& text, const Node& node, FindingList& findings) {
     std::size_t shown = 0;
-    for (std::size_t at = text.find("\nLine "); at != std::string::npos && shown < kDiagnosticsShown;
+    for (std::size_t at = text.find("\nLine ");
+         at != std::string::npos && shown < kDiagnosticsShown;
          at = text.find("\nLine ", at + 1), ++shown) {
         char* rest = nullptr;
         const long long line = std::strtoll(text.c_str() + at + 6, &rest, 10);
@@ -63,8 +64,8 @@ void add_compile_failure(const CompileState& state, const std::string& diagnosti
                          const Node& node, FindingList& findings) {
     std::string counts = counted(static_cast<std::size_t>(state.error_count), "error", "errors");
     if (state.warning_count > 0) {
-        counts += ", " + counted(static_cast<std::size_t>(state.warning_count), "warning",
-                                 "warnings");
+        counts +=
+            ", " + counted(static_cast<std::size_t>(state.warning_count), "warning", "warnings");
     }
     findings.add(file_place(node.path, node.input), FindingKind::error,
                  "does not compile (" + counts + "); the first follow, 'rezed " + node.path +
@@ -115,7 +116,7 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
 }
 
 std::nullopt_t NodeReader::unread(const Place& file, const std::string& why,
-                                   FindingList& findings) {
+                                  FindingList& findings) {
     ++unread_;
     findings.add(file, FindingKind::error, why);
     return std::nullopt;

@@ -33,8 +33,8 @@ class NodeReader {
     // Counts a file that could not be read and says why; no node.
     std::nullopt_t unread(const Place& file, const std::string& why, FindingList& findings);
     // Compiles text under the file's base name, as rezed would compile that file.
-    std::optional<Node> compile(const std::string& path, std::size_t input,
-                                const std::string& text, FindingList& findings);
+    std::optional<Node> compile(const std::string& path, std::size_t input, const std::string& text,
+                                FindingList& findings);
 
     // One set of master images for every compile: only the block is kept of each.
     std::unique_ptr<MasterImages> images_;

@@ -43,8 +43,7 @@ constexpr std::uint32_t kNotReached = UINT32_MAX;
 
 // Breadth first from start: for every node the link it was first reached by,
 // kNotReached where none; start itself holds its own marker.
-std::vector<std::uint32_t> reached_by(const Network& net, const Graph& graph,
-                                      std::uint32_t start) {
+std::vector<std::uint32_t> reached_by(const Network& net, const Graph& graph, std::uint32_t start) {
     constexpr std::uint32_t kStart = UINT32_MAX - 1;
     std::vector<std::uint32_t> by(net.nodes.size(), kNotReached);
     std::vector<std::uint32_t> queue = {start};
@@ -130,8 +129,8 @@ void check_islands(Network& net, const CheckOptions&, FindingList& findings) {
     // Largest first; parts of one size in the order of their first node.
     std::stable_sort(parts.begin(), parts.end(),
                      [](const auto& a, const auto& b) { return a.size() > b.size(); });
-    std::string text = "the network falls into " + std::to_string(parts.size()) +
-                       " parts that no link joins: ";
+    std::string text =
+        "the network falls into " + std::to_string(parts.size()) + " parts that no link joins: ";
     std::uint32_t first_outside = UINT32_MAX;
     for (std::size_t k = 0; k < parts.size(); ++k) {
         if (k > 0) {
@@ -213,8 +212,10 @@ std::string paths_from(const Network& net, std::uint32_t start) {
             const NetLink& link = net.links[*hop];
             const bool forward = link.from == at;
             const std::uint32_t far = forward ? link.to : link.from;
-            const std::uint8_t near_row = forward ? link.from_link : static_cast<std::uint8_t>(link.to_link);
-            const std::uint8_t far_row = forward ? static_cast<std::uint8_t>(link.to_link) : link.from_link;
+            const std::uint8_t near_row =
+                forward ? link.from_link : static_cast<std::uint8_t>(link.to_link);
+            const std::uint8_t far_row =
+                forward ? static_cast<std::uint8_t>(link.to_link) : link.from_link;
             out += " " + port_text(net.nodes[at], near_row) + " - " +
                    port_text(net.nodes[far], far_row) + " " + station_call(net.nodes[far]);
             at = far;

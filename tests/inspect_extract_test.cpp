@@ -2,6 +2,7 @@
 // as the payload files of the build, byte for byte; stand-ins and damaged
 // images give nothing.
 #include "inspect/program_extraction.h"
+#include "payload/payload_checks.h"
 #include "platform/file_calls.h"
 #include "platform/output_file.h"
 #include "tests/support/carried_programs.h"
@@ -9,15 +10,14 @@
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/operator_like_program.h"
-#include "payload/payload_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace rezed {
@@ -161,8 +161,8 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
         {REZED_INSPECT_EXE, "--extract", "carried", "NODE.BIN"}, {.working_dir = dir.path()});
     std::string skipped;
     std::string wrote;
-    for (const PayloadId id :
-         {PayloadId::ax25_card_program, PayloadId::terminal_card_program, PayloadId::normal_image}) {
+    for (const PayloadId id : {PayloadId::ax25_card_program, PayloadId::terminal_card_program,
+                               PayloadId::normal_image}) {
         const PayloadShape& shape = payload_shape(id);
         const std::string name(shape.name);
         if (test::carried_as_stand_in(name)) {
@@ -187,7 +187,8 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
     } else {
         EXPECT_EQ(compiled.exit_status, 0);
         EXPECT_EQ(compiled.stdout_text,
-                  skipped + wrote + "Build with -DREZED_PAYLOAD_DIR=carried to carry these programs\n");
+                  skipped + wrote +
+                      "Build with -DREZED_PAYLOAD_DIR=carried to carry these programs\n");
     }
 }
 
@@ -230,8 +231,8 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
     ASSERT_TRUE(dir.make_dir("out"));
     // A link that leads nowhere names no file to write: nothing is written through it.
     ASSERT_EQ(symlink("../ELSEWHERE.bin", dir.file("out/NormalImage.bin").c_str()), 0);
-    const ProcessResult dangling = run_process(
-        {REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"}, {.working_dir = dir.path()});
+    const ProcessResult dangling = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
+                                               {.working_dir = dir.path()});
     EXPECT_EQ(dangling.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(dangling.stdout_text, "cannot write out/NormalImage.bin\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "out"}));
@@ -256,8 +257,8 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
 
 // Counts the links of the file seam and fails the third.
 int links_made = 0;
-int link_failing_the_third(int from_directory, const char* from, int to_directory,
-                           const char* to, int flags) {
+int link_failing_the_third(int from_directory, const char* from, int to_directory, const char* to,
+                           int flags) {
     if (++links_made == 3) {
         errno = EIO;
         return -1;

@@ -50,40 +50,52 @@ std::string clean(const char* nodes_and_links) {
 
 // A node with channels 1 to 3 at 1200 baud: its LINKS lines start at line 7.
 NetFile relay(const std::string& call, const std::string& links) {
-    return {call + ".PAR", "MYCALL " + call + "\n"  // 1
-                           "SPEED 8\n"              // 2
-                           "MODE 1 1200\n"          // 3
-                           "MODE 2 1200\n"          // 4
-                           "MODE 3 1200\n"          // 5
-                           "PARMS s 0 1\n" +        // 6
-                               links + "END\n"};
+    return {call + ".PAR", "MYCALL " + call +
+                               "\n"              // 1
+                               "SPEED 8\n"       // 2
+                               "MODE 1 1200\n"   // 3
+                               "MODE 2 1200\n"   // 4
+                               "MODE 3 1200\n"   // 5
+                               "PARMS s 0 1\n" + // 6
+                               links +
+                               "END\n"};
 }
 
 const NetCase kCases[] = {
-    {"a link listed at both ends at the same rate", {kQx1aaa, kQx2bbb}, {},
-     clean("2 nodes, 1 link"), 0},
+    {"a link listed at both ends at the same rate",
+     {kQx1aaa, kQx2bbb},
+     {},
+     clean("2 nodes, 1 link"),
+     0},
     {"two nodes at one site with the SSIDs 0-7 and 8-15",
      {{"LOW.PAR", "MYCALL qx1aaa 0 7\nSPEED 8\nMODE 2 9600\nPARMS s 0 2\n"
                   "LINKS 2 qx1aaa-8\nEND\n"},
       {"HIGH.PAR", "MYCALL qx1aaa 8 15\nSPEED 8\nMODE 2 9600\nPARMS s 8 2\n"
                    "LINKS 2 qx1aaa-0\nEND\n"}},
-     {}, clean("2 nodes, 1 link"), 0},
+     {},
+     clean("2 nodes, 1 link"),
+     0},
     // Paired in the order written, one of the two would pair 1200 with 9600 baud.
     {"a neighbour on two ports",
      {{"QX1AAA.PAR", "MYCALL qx1aaa\nSPEED 8\nMODE 1 1200\nMODE 2 9600\nPARMS s 0 1\n"
                      "LINKS 1 qx2bbb\nLINKS 2 qx2bbb\nEND\n"},
       {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 3 1200\nMODE 4 9600\nPARMS s 0 3\n"
                      "LINKS 4 qx1aaa\nLINKS 3 qx1aaa\nEND\n"}},
-     {}, clean("2 nodes, 2 links"), 0},
+     {},
+     clean("2 nodes, 2 links"),
+     0},
     {"a neighbour on two ports listed in the same order",
      {{"QX1AAA.PAR", "MYCALL qx1aaa\nSPEED 8\nMODE 1 1200\nMODE 2 9600\nPARMS s 0 1\n"
                      "LINKS 1 qx2bbb\nLINKS 2 qx2bbb\nEND\n"},
       {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 3 1200\nMODE 4 9600\nPARMS s 0 3\n"
                      "LINKS 3 qx1aaa\nLINKS 4 qx1aaa\nEND\n"}},
-     {}, clean("2 nodes, 2 links"), 0},
+     {},
+     clean("2 nodes, 2 links"),
+     0},
     {"the two ends of a link at different rates",
-     {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb 0 3\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\n"
-                              "LINKS 1 qx1aaa\nEND\n"}},
+     {kQx1aaa,
+      {"QX2BBB.PAR", "MYCALL qx2bbb 0 3\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\n"
+                     "LINKS 1 qx1aaa\nEND\n"}},
      {},
      "QX1AAA.PAR:3: error: port 1 runs 1200 baud, but the far end of the link to QX2BBB runs "
      "9600 baud on port 1 (QX2BBB.PAR:3)\n"
@@ -112,8 +124,9 @@ const NetCase kCases[] = {
      "rezed-net: 2 nodes, 1 link; 0 errors, 1 warning, 0 notes\n",
      0},
     {"a link that the far node does not list",
-     {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
-                              "LINKS 1 qx3ccc\nEND\n"},
+     {kQx1aaa,
+      {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
+                     "LINKS 1 qx3ccc\nEND\n"},
       {"QX3CCC.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx2bbb\nEND\n"}},
      {},
      "QX1AAA.PAR:1: warning: the network falls into 2 parts that no link joins: 2 nodes "
@@ -134,8 +147,9 @@ const NetCase kCases[] = {
      0},
     // QX3CCC, the station in between, has a link to QX1AAA: the route leads somewhere.
     {"a far node that reaches this one only via another station",
-     {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
-                              "LINKS 1 qx3ccc\nLINKS qx3ccc qx1aaa\nEND\n"},
+     {kQx1aaa,
+      {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
+                     "LINKS 1 qx3ccc\nLINKS qx3ccc qx1aaa\nEND\n"},
       {"QX3CCC.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 1200\nMODE 2 1200\nPARMS s 0 1\n"
                      "LINKS 1 qx2bbb\nLINKS 2 qx1aaa\nEND\n"}},
      {},
@@ -147,11 +161,15 @@ const NetCase kCases[] = {
      "no link to QX3CCC\n"
      "rezed-net: 3 nodes, 3 links; 0 errors, 2 warnings, 1 note\n",
      0},
-    {"a link to a call outside the files", {kQx1aaa}, {},
+    {"a link to a call outside the files",
+     {kQx1aaa},
+     {},
      "QX1AAA.PAR:5: note: link to QX2BBB on port 1 names no node of the files given\n"
      "rezed-net: 1 node, 1 link; 0 errors, 0 warnings, 1 note\n",
      0},
-    {"a link to a call outside the files of a closed network", {kQx1aaa}, {"--closed"},
+    {"a link to a call outside the files of a closed network",
+     {kQx1aaa},
+     {"--closed"},
      "QX1AAA.PAR:5: error: link to QX2BBB on port 1 names no node of the files given\n"
      "rezed-net: 1 node, 1 link; 1 error, 0 warnings, 0 notes\n",
      1},
@@ -168,7 +186,8 @@ const NetCase kCases[] = {
      "rezed-net: 2 nodes, 2 links; 0 errors, 2 warnings, 1 note\n",
      0},
     {"two nodes that answer to the same call and SSIDs",
-     {kQx1aaa, kQx2bbb,
+     {kQx1aaa,
+      kQx2bbb,
       {"OTHER.PAR", "* the same call again\nMYCALL qx2bbb 3 9\nSPEED 8\nMODE 1 1200\n"
                     "PARMS s 3 1\nEND\n"}},
      {},
@@ -218,8 +237,9 @@ const NetCase kCases[] = {
      0},
     // Its first three diagnostics; the check of QX1AAA's link to it waits.
     {"a node that does not compile",
-     {kQx1aaa, {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 7\nMODE 1 1200\nLINKS 1 qx1aaa\n"
-                              "LINKS 99 qx1aaa\nMODE 2 x\n"}},
+     {kQx1aaa,
+      {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 7\nMODE 1 1200\nLINKS 1 qx1aaa\n"
+                     "LINKS 99 qx1aaa\nMODE 2 x\n"}},
      {},
      "QX2BBB.PAR: error: does not compile (5 errors, 1 warning); the first follow, 'rezed "
      "QX2BBB.PAR' shows all\n"
@@ -294,8 +314,8 @@ const NetCase kCases[] = {
     // Two pairs: the larger part first, parts of one size in the order of the files.
     {"a network in two islands",
      {relay("QX1AAA", "LINKS 1 qx2bbb\n"), relay("QX2BBB", "LINKS 1 qx1aaa\n"),
-      relay("QX3CCC", "LINKS 1 qx4ddd\nLINKS 2 qx5eee\n"),
-      relay("QX4DDD", "LINKS 1 qx3ccc\n"), relay("QX5EEE", "LINKS 2 qx3ccc\n")},
+      relay("QX3CCC", "LINKS 1 qx4ddd\nLINKS 2 qx5eee\n"), relay("QX4DDD", "LINKS 1 qx3ccc\n"),
+      relay("QX5EEE", "LINKS 2 qx3ccc\n")},
      {},
      "QX1AAA.PAR:1: warning: the network falls into 2 parts that no link joins: 3 nodes "
      "(QX3CCC, QX4DDD, QX5EEE); 2 nodes (QX1AAA, QX2BBB)\n"
@@ -320,7 +340,9 @@ INSTANTIATE_TEST_SUITE_P(Networks, NetFindings, testing::ValuesIn(kCases),
                              std::string name = info.param.name;
                              std::replace_if(
                                  name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
                                  '_');
                              return name;
                          });
@@ -330,7 +352,8 @@ TEST(NetReach, APartOfMoreThanTenNodesIsNamedByTenCallsAndACount) {
     std::vector<NetFile> files;
     const auto call = [](int k) { return "QR" + std::to_string(1000 + (k + 12) % 12); };
     for (int k = 0; k < 12; ++k) {
-        files.push_back(relay(call(k), "LINKS 1 " + call(k + 1) + "\nLINKS 2 " + call(k - 1) + "\n"));
+        files.push_back(
+            relay(call(k), "LINKS 1 " + call(k + 1) + "\nLINKS 2 " + call(k - 1) + "\n"));
     }
     files.push_back(relay("QX1AAA", "LINKS 1 qx2bbb\n"));
     files.push_back(relay("QX2BBB", "LINKS 1 qx1aaa\n"));
@@ -361,21 +384,19 @@ TEST(NetReach, FromANodeEveryOtherIsReachedByAShortestPathOrIsUnreachable) {
         const char* from;
         std::string paths;
     } cases[] = {
-        {"QX1AAA",
-         "QX2BBB: 1 hop: QX1AAA P1 - P1 QX2BBB\n"
-         "QX3CCC: 1 hop: QX1AAA P2 - P2 QX3CCC\n"
-         "QX4DDD: 2 hops: QX1AAA P2 - P2 QX3CCC P3 - P1 QX4DDD\n"
-         "QX5EEE: unreachable\n"
-         "QX6FFF: unreachable\n"
-         "QX6FFF-8: 2 hops: QX1AAA P2 - P2 QX3CCC P3 - P1 QX6FFF-8\n"},
+        {"QX1AAA", "QX2BBB: 1 hop: QX1AAA P1 - P1 QX2BBB\n"
+                   "QX3CCC: 1 hop: QX1AAA P2 - P2 QX3CCC\n"
+                   "QX4DDD: 2 hops: QX1AAA P2 - P2 QX3CCC P3 - P1 QX4DDD\n"
+                   "QX5EEE: unreachable\n"
+                   "QX6FFF: unreachable\n"
+                   "QX6FFF-8: 2 hops: QX1AAA P2 - P2 QX3CCC P3 - P1 QX6FFF-8\n"},
         // By file name: the second node of the call.
-        {"F8.PAR",
-         "QX1AAA: 2 hops: QX6FFF-8 P1 - P3 QX3CCC P2 - P2 QX1AAA\n"
-         "QX2BBB: 2 hops: QX6FFF-8 P1 - P3 QX3CCC P1 - P2 QX2BBB\n"
-         "QX3CCC: 1 hop: QX6FFF-8 P1 - P3 QX3CCC\n"
-         "QX4DDD: 2 hops: QX6FFF-8 P1 - P3 QX3CCC P3 - P1 QX4DDD\n"
-         "QX5EEE: unreachable\n"
-         "QX6FFF: unreachable\n"},
+        {"F8.PAR", "QX1AAA: 2 hops: QX6FFF-8 P1 - P3 QX3CCC P2 - P2 QX1AAA\n"
+                   "QX2BBB: 2 hops: QX6FFF-8 P1 - P3 QX3CCC P1 - P2 QX2BBB\n"
+                   "QX3CCC: 1 hop: QX6FFF-8 P1 - P3 QX3CCC\n"
+                   "QX4DDD: 2 hops: QX6FFF-8 P1 - P3 QX3CCC P3 - P1 QX4DDD\n"
+                   "QX5EEE: unreachable\n"
+                   "QX6FFF: unreachable\n"},
         // By a call with SSID, in any case.
         {"qx6fff-3",
          "QX1AAA: unreachable\nQX2BBB: unreachable\nQX3CCC: unreachable\nQX4DDD: unreachable\n"
@@ -396,11 +417,11 @@ TEST(NetReach, FromANodeEveryOtherIsReachedByAShortestPathOrIsUnreachable) {
 TEST(NetReach, FromANodeThatNoFileHoldsIsABadCommandLine) {
     const std::pair<const char*, std::string> cases[] = {
         {"QX9ZZZ", "rezed-net: --from QX9ZZZ: no node of the files given answers to QX9ZZZ\n"
-                        "Try 'rezed-net --help'.\n"},
+                   "Try 'rezed-net --help'.\n"},
         {"qx6fff-x", "rezed-net: --from qx6fff-x: qx6fff-x is neither a file given nor a call\n"
-                        "Try 'rezed-net --help'.\n"},
+                     "Try 'rezed-net --help'.\n"},
         {"/dev/null", "rezed-net: --from /dev/null: /dev/null is none of the nodes checked\n"
-                        "Try 'rezed-net --help'.\n"},
+                      "Try 'rezed-net --help'.\n"},
     };
     for (const auto& [from, message] : cases) {
         SCOPED_TRACE(from);

@@ -34,10 +34,10 @@ enum class Side {
 };
 
 struct ReaderSeam {
-    int fail_at = 0;        // the operation that fails, counted from 1; 0 for none
-    bool maps = true;       // false: no file can be mapped, so every input is read
-    int count = 0;          // operations so far
-    bool hit = false;       // whether fail_at was reached
+    int fail_at = 0;  // the operation that fails, counted from 1; 0 for none
+    bool maps = true; // false: no file can be mapped, so every input is read
+    int count = 0;    // operations so far
+    bool hit = false; // whether fail_at was reached
     FileOperation failed_kind = FileOperation::open;
     Side failed_side = Side::input;
     bool failed_after_naming = false; // a close of an output that had its name already
@@ -79,7 +79,7 @@ int seam_open(int directory, const char* name, int flags, mode_t mode) {
 
 ssize_t seam_read(int fd, void* buffer, std::size_t count) {
     return fails(FileOperation::read, side_of(fd)) ? -1
-                                                  : system_file_calls().read(fd, buffer, count);
+                                                   : system_file_calls().read(fd, buffer, count);
 }
 
 void* seam_map(int fd, std::size_t size) {
@@ -91,9 +91,8 @@ void* seam_map(int fd, std::size_t size) {
 }
 
 ssize_t seam_write(int fd, const void* buffer, std::size_t count) {
-    return fails(FileOperation::write, Side::output)
-               ? -1
-               : system_file_calls().write(fd, buffer, count);
+    return fails(FileOperation::write, Side::output) ? -1
+                                                     : system_file_calls().write(fd, buffer, count);
 }
 
 int seam_sync(int fd) {
@@ -142,8 +141,8 @@ int seam_unlink(int directory, const char* name, int flags) {
                : system_file_calls().unlink(directory, name, flags);
 }
 
-constexpr FileCalls kSeamCalls = {seam_open,  seam_read, seam_map,    seam_write,
-                                  seam_sync,  seam_link, seam_rename, seam_directory_sync,
+constexpr FileCalls kSeamCalls = {seam_open,  seam_read,  seam_map,    seam_write,
+                                  seam_sync,  seam_link,  seam_rename, seam_directory_sync,
                                   seam_close, seam_unlink};
 
 struct SeamRun {
@@ -213,10 +212,10 @@ SeamRun run_through_seam(const ScratchDir& dir, Run run, std::vector<std::string
 
 // How a run ends, by the operation that failed.
 enum class Outcome {
-    clean,      // as without the failure
-    unread,     // an input could not be read
-    unwritten,  // an output could not be written: none of it stands
-    unsynced,   // the outputs stand complete, their directory could not be synced
+    clean,     // as without the failure
+    unread,    // an input could not be read
+    unwritten, // an output could not be written: none of it stands
+    unsynced,  // the outputs stand complete, their directory could not be synced
 };
 
 Outcome outcome_of(const ReaderSeam& failed, Outcome named_close) {
@@ -227,7 +226,7 @@ Outcome outcome_of(const ReaderSeam& failed, Outcome named_close) {
     }
     if (side == Side::input) {
         return kind == FileOperation::open || kind == FileOperation::read ? Outcome::unread
-                                                                           : Outcome::clean;
+                                                                          : Outcome::clean;
     }
     if (side == Side::directory) {
         return kind == FileOperation::close            ? Outcome::clean
@@ -250,9 +249,9 @@ struct Walk {
     void (*prepare)(const ScratchDir&);
     // The directory (relative to the scratch directory) whose entries are the run's outputs.
     const char* output_dir;
-    std::string unread_stderr; // all of standard error when the input cannot be read
-    const char* unwritten_stdout;  // what standard output ends with when an output fails, or
-    const char* unwritten_stderr;  // what standard error ends with
+    std::string unread_stderr;    // all of standard error when the input cannot be read
+    const char* unwritten_stdout; // what standard output ends with when an output fails, or
+    const char* unwritten_stderr; // what standard error ends with
     const char* unsynced_stdout;
     const char* unsynced_stderr;
     // A close that fails once the output has its name: the program either takes the output back
@@ -269,8 +268,8 @@ void prepare_image(const ScratchDir& dir) {
     const test::ProgramSet set = {test::look_real(PayloadId::ax25_card_program),
                                   test::look_real(PayloadId::terminal_card_program),
                                   test::look_real(PayloadId::normal_image)};
-    ASSERT_TRUE(dir.write_file("in/NODE.BIN", test::image_made_with(compile, kNormalText, false,
-                                                                    set)));
+    ASSERT_TRUE(
+        dir.write_file("in/NODE.BIN", test::image_made_with(compile, kNormalText, false, set)));
     ASSERT_TRUE(dir.make_dir("out"));
 }
 
@@ -283,28 +282,61 @@ void prepare_network(const ScratchDir& dir) {
 
 std::vector<Walk> walks() {
     std::vector<Walk> list = {
-        {"rezed-inspect", run_inspect, {"rezed-inspect", "in/NODE.BIN"}, prepare_image, "out",
-         "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n", nullptr, nullptr,
-         nullptr, nullptr},
-        {"rezed-inspect --par", run_inspect, {"rezed-inspect", "--par", "in/NODE.BIN"},
-         prepare_image, "out", "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n",
-         nullptr, nullptr, nullptr, nullptr},
-        {"rezed-inspect --extract", run_inspect,
-         {"rezed-inspect", "--extract", "out", "in/NODE.BIN"}, prepare_image, "out",
-         "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n", "\n", "",
-         "cannot sync directory out\n", "", Outcome::unwritten},
-        {"rezed-net", run_net, {"rezed-net", "in/NODE.PAR"}, prepare_network, "out",
+        {"rezed-inspect",
+         run_inspect,
+         {"rezed-inspect", "in/NODE.BIN"},
+         prepare_image,
+         "out",
+         "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
+        {"rezed-inspect --par",
+         run_inspect,
+         {"rezed-inspect", "--par", "in/NODE.BIN"},
+         prepare_image,
+         "out",
+         "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n",
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
+        {"rezed-inspect --extract",
+         run_inspect,
+         {"rezed-inspect", "--extract", "out", "in/NODE.BIN"},
+         prepare_image,
+         "out",
+         "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n",
+         "\n",
+         "",
+         "cannot sync directory out\n",
+         "",
+         Outcome::unwritten},
+        {"rezed-net",
+         run_net,
+         {"rezed-net", "in/NODE.PAR"},
+         prepare_network,
+         "out",
          "in/NODE.PAR: error: cannot read: Input/output error\n"
          "rezed-net: 0 nodes, 0 links; 1 error, 0 warnings, 0 notes\n",
-         nullptr, nullptr, nullptr, nullptr},
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr},
     };
 #ifdef REZED_NET_HAS_MAP
-    list.push_back({"rezed-net --map", run_net,
-                    {"rezed-net", "--map", "out/net.svg", "in/NODE.PAR"}, prepare_network, "out",
+    list.push_back({"rezed-net --map",
+                    run_net,
+                    {"rezed-net", "--map", "out/net.svg", "in/NODE.PAR"},
+                    prepare_network,
+                    "out",
                     "in/NODE.PAR: error: cannot read: Input/output error\n"
                     "rezed-net: 0 nodes, 0 links; 1 error, 0 warnings, 0 notes\n"
                     "rezed-net: the map out/net.svg is not drawn: a file given cannot be read\n",
-                    "", "rezed-net: cannot write the map out/net.svg: Input/output error\n", "",
+                    "",
+                    "rezed-net: cannot write the map out/net.svg: Input/output error\n",
+                    "",
                     "rezed-net: cannot write the map out/net.svg: Input/output error\n",
                     Outcome::unsynced});
 #endif
@@ -328,12 +360,11 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
             ScratchDir clean_dir;
             walk.prepare(clean_dir);
             const std::map<std::string, std::string> before = contents(clean_dir, walk.output_dir);
-            const SeamRun clean = run_through_seam(clean_dir, walk.run, walk.arguments,
-                                                   {.maps = maps});
+            const SeamRun clean =
+                run_through_seam(clean_dir, walk.run, walk.arguments, {.maps = maps});
             ASSERT_LT(clean.exit_status, 2) << clean.stderr_text;
             ASSERT_GT(clean.seam.count, 1);
-            const std::map<std::string, std::string> written =
-                contents(clean_dir, walk.output_dir);
+            const std::map<std::string, std::string> written = contents(clean_dir, walk.output_dir);
             for (int n = 1; n <= clean.seam.count; ++n) {
                 ScratchDir dir;
                 walk.prepare(dir);
@@ -365,8 +396,8 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
                     EXPECT_EQ(run.exit_status, 2) << context;
                     EXPECT_TRUE(run.stdout_text.ends_with(walk.unwritten_stdout))
                         << context << run.stdout_text;
-                    EXPECT_NE(run.stdout_text + run.stderr_text, clean.stdout_text +
-                                                                      clean.stderr_text)
+                    EXPECT_NE(run.stdout_text + run.stderr_text,
+                              clean.stdout_text + clean.stderr_text)
                         << context;
                     EXPECT_TRUE(run.stderr_text.ends_with(walk.unwritten_stderr))
                         << context << run.stderr_text;

@@ -81,5 +81,4 @@ std::string image_made_with(const ScratchDir& dir, const std::string& text, bool
     return image;
 }
 
-
 } // namespace rezed::test

@@ -10,9 +10,9 @@
 
 namespace rezed::test {
 
-inline constexpr std::size_t kMaster = 0x8000;        // the master image in the binary image
-inline constexpr std::size_t kChecksumSlot = 0x7FFC;  // in a master image, two bytes
-inline constexpr std::size_t kTerminalAt = 0x3B40;    // the terminal card program
+inline constexpr std::size_t kMaster = 0x8000;       // the master image in the binary image
+inline constexpr std::size_t kChecksumSlot = 0x7FFC; // in a master image, two bytes
+inline constexpr std::size_t kTerminalAt = 0x3B40;   // the terminal card program
 
 // The whole file at path, or "" when it cannot be read.
 std::string read_file(const std::string& path);
