@@ -15,7 +15,6 @@ namespace rezed {
 
 namespace {
 
-constexpr std::int64_t kLastChannel = 15;
 // PARMS t and i accept channel 16 before they look at the selector.
 constexpr std::int64_t kParmsChannelLimit = 16;
 constexpr std::int64_t kTxDelayMax = 255;
@@ -138,11 +137,11 @@ void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
         return;
     }
     if (ssid < block.ssid_low() || ssid > block.ssid_high()) {
-        line_error_at(state, ssid_at, "port out of ssid range",
-                      notes_shown(state)
-                          ? format_text("the node's SSIDs are %u to %u", unsigned{block.ssid_low()},
-                                        unsigned{block.ssid_high()})
-                          : "");
+        ssid_range_error_at(state, ssid_at,
+                            notes_shown(state) ? format_text("the node's SSIDs are %u to %u",
+                                                             unsigned{block.ssid_low()},
+                                                             unsigned{block.ssid_high()})
+                                               : "");
         return;
     }
     const auto ch = static_cast<std::size_t>(channel);

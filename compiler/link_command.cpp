@@ -14,8 +14,6 @@ namespace rezed {
 
 namespace {
 
-constexpr std::int64_t kLastPort = 15;
-
 // The rows that the current master has room for.
 std::size_t usable_rows(const CompileState& state) {
     return solo_image_current(state) ? kLinkRowCount : kNormalLinkRows;
@@ -73,7 +71,7 @@ std::optional<std::uint8_t> way_route(const CompileState& state, const char*& wa
     }
     if (is_digit(*word)) {
         const std::int64_t port = read_exact_number(word);
-        if (port <= kLastPort) {
+        if (port <= kLastChannel) { // a port is a channel
             return static_cast<std::uint8_t>(port);
         }
     }

@@ -127,10 +127,10 @@ void mycall_command(CompileState& state, const char* line) {
     }
     const ConfigBlock block = state.current_block;
     if (const std::size_t ch = channel_outside_ssids(block, low, high); ch != kChannelCount) {
-        line_error_at(state, ssids, "port out of ssid range",
-                      notes_shown(state) ? format_text("channel %zu has the user SSID %u", ch,
-                                                       unsigned{block.channel_ssid(ch)})
-                                         : "");
+        ssid_range_error_at(state, ssids,
+                            notes_shown(state) ? format_text("channel %zu has the user SSID %u",
+                                                             ch, unsigned{block.channel_ssid(ch)})
+                                               : "");
         return;
     }
     if (strict_on(state)) [[unlikely]] {
