@@ -38,13 +38,8 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
 
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Finish>
-bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
-                         Finish finish, const MasterImage& master,
-                         const ChannelModeTable& channel_mode_table) {
-    if (!output) {
-        console_printf(console, "\n\aCan't open output file\n");
-        return false;
-    }
+bool write_binary_output(Console& console, const std::string& name, Output* output, Finish finish,
+                         const MasterImage& master, const ChannelModeTable& channel_mode_table) {
     console_progress(console, "\nWriting binary file \"%s\"...", name.c_str());
     // Every piece goes through the output's checked write, the card programs as much as the
     // master; the first failed write ends the writing.
@@ -60,16 +55,20 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
 
 } // namespace
 
-bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
                        const MasterImage& master, const ChannelModeTable& channel_mode_table) {
-    std::optional<OutputFile> file = OutputFile::open(place);
-    return write_binary_output(console, name, file, finish_placed, master, channel_mode_table);
+    return write_binary_output(console, name, &file, finish_placed, master, channel_mode_table);
 }
 
 bool write_binary_stream(Console& console, const std::string& name,
                          std::optional<StreamOutput> stream, const MasterImage& master,
                          const ChannelModeTable& channel_mode_table) {
-    return write_binary_output(console, name, stream, finish_streamed, master, channel_mode_table);
+    if (!stream) {
+        console_printf(console, "\n\aCan't open output file\n");
+        return false;
+    }
+    return write_binary_output(console, name, &*stream, finish_streamed, master,
+                               channel_mode_table);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,

@@ -9,6 +9,7 @@
 #include "inspect/program_extraction.h"
 #include "inspect/recovered_file_check.h"
 #include "platform/dos_names.h"
+#include "platform/standard_descriptors.h"
 
 #include <algorithm>
 #include <array>
@@ -289,5 +290,9 @@ int with_output_flushed(int status) {
 } // namespace rezed
 
 int main(int argc, char** argv) {
+    // Before anything opens a file, so that no extracted program can take the report's place.
+    if (!rezed::open_closed_standard_descriptors()) {
+        return 1;
+    }
     return rezed::with_output_flushed(rezed::run_inspect(argc, argv));
 }

@@ -7,6 +7,7 @@
 #include "net/node_reader.h"
 #include "net/svg_map.h"
 #include "platform/output_file.h"
+#include "platform/standard_descriptors.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -223,5 +224,9 @@ int run_net(int argc, char** argv) {
 } // namespace rezed
 
 int main(int argc, char** argv) {
+    // Before anything opens a file, so that the map cannot take the findings' place.
+    if (!rezed::open_closed_standard_descriptors()) {
+        return 1;
+    }
     return rezed::run_net(argc, argv);
 }

@@ -244,7 +244,9 @@ TEST(RunOutputs, BinaryFileHoldsEachPartWhereTheNodeLooksForIt) {
 
 // ---- Names
 
-TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
+// The last component's own extension gives way; directories stay as typed, dots and all, and a
+// second name the operator typed is created as typed.
+TEST(RunOutputs, NamesBothFilesAfterTheLastComponent) {
     struct Case {
         const char* parameter_file; // as stored in the scratch directory
         std::vector<std::string> arguments;
@@ -254,10 +256,13 @@ TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
     const Case cases[] = {
         {"node.txt", {"node.txt"}, "", {"NODE.BIN", "NODE.LST"}},
         {"NODE.TXT", {"NODE.TXT", "OUT.EPR"}, "", {"OUT.EPR", "OUT.LST"}},
-        {"NODE.TXT", {"NODE.TXT", "out"}, "", {"OUT", "OUT.LST"}},
+        {"NODE.TXT", {"NODE.TXT", "out"}, "", {"OUT.LST", "out"}},
         {"NODE", {"NODE"}, "", {"NODE.BIN", "NODE.LST"}},
         {"NODE.TXT", {"..\\NODE.TXT"}, "sub", {"NODE.BIN", "NODE.LST"}},
-        {"cfg.d/NODE.TXT", {"CFG.D\\NODE.TXT"}, "", {"CFG.BIN", "CFG.LST"}},
+        {"cfg.d/NODE.TXT", {"CFG.D\\NODE.TXT"}, "", {"cfg.d/NODE.BIN", "cfg.d/NODE.LST"}},
+        {"cfg.d/qx7abc.par", {"cfg.d/qx7abc.par", "cfg.d/QX7ABC.BIN"}, "",
+         {"cfg.d/QX7ABC.BIN", "cfg.d/QX7ABC.LST"}},
+        {"NODE.V2.PAR", {"NODE.V2.PAR"}, "", {"NODE.V2.BIN", "NODE.V2.LST"}},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -266,11 +271,13 @@ TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
         ASSERT_TRUE(dir.write_file(c.parameter_file, kCleanFile));
         const ProcessResult result = run_in(dir, c.arguments, {.working_dir = dir.file(c.run_in)});
         EXPECT_EQ(result.exit_status, 0) << c.arguments[0];
+        std::vector<std::string> expected = {"cfg.d", "sub"};
         for (const std::string& name : c.written) {
             EXPECT_TRUE(dir.read_file(name)) << c.arguments[0] << ": " << name;
+            if (name.find('/') == std::string::npos) {
+                expected.push_back(name);
+            }
         }
-        std::vector<std::string> expected = {"cfg.d", "sub"};
-        expected.insert(expected.end(), c.written.begin(), c.written.end());
         if (std::string(c.parameter_file).find('/') == std::string::npos) {
             expected.push_back(c.parameter_file);
         }
