@@ -114,9 +114,9 @@ std::optional<OutputPlace> place_in(WalkedDirectory& directory, std::string name
 
 // ---- Named temporaries and the signals that would strand them
 
-// An operator who interrupts the run, or a timer or a user signal that ends it, must not leave a
-// stray temporary beside the target: the handler removes the one that has a name (unlinkat is
-// safe in a handler) and then ends the process as the signal would.
+// An operator who interrupts the run, a timer, a user signal or a fault that ends it must not
+// leave a stray temporary beside the target: the handler removes the one that has a name
+// (unlinkat is safe in a handler) and then ends the process as the signal would.
 volatile sig_atomic_t pending_directory = -1;
 char pending_name[64];
 
@@ -155,7 +155,7 @@ void guard_temporary(int directory, const std::string& name) {
         return;
     }
     temporaries_guarded = true;
-    for (const int signal_number : kEndingSignals) {
+    for (const int signal_number : ending_signals()) {
         struct sigaction previous {};
         install_unless_ignored(signal_number, remove_temporary_and_reraise, SA_RESETHAND, previous);
     }

@@ -74,37 +74,9 @@ std::string masked_list(const std::string& list) {
 
 using ConfigBytes = test::BlockBytes;
 using test::default_block;
+using test::expected_binary;
 using test::put;
-
-std::uint16_t sum_of(const std::string& bytes, std::size_t begin, std::size_t end) {
-    unsigned sum = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        sum += static_cast<unsigned char>(bytes[i]);
-    }
-    return static_cast<std::uint16_t>(sum);
-}
-
-// 65,536 bytes: both card programs complemented, 0xFF fill, the mode table,
-// then the master with the block and its checksum.
-std::string expected_binary(const std::array<std::uint8_t, kMasterImageSize>& supplied,
-                            const ConfigBytes& block, const std::array<std::uint8_t, 16>& table) {
-    std::string out;
-    for (const std::uint8_t byte : Ax25CardProgram) {
-        out += static_cast<char>(~byte);
-    }
-    for (const std::uint8_t byte : TerminalCardProgram) {
-        out += static_cast<char>(~byte);
-    }
-    out.append(0x7FF0 - out.size(), '\xFF');
-    out.append(table.begin(), table.end());
-    std::string master(supplied.begin(), supplied.end());
-    std::copy(block.begin(), block.end(), master.begin());
-    const std::uint16_t sum =
-        static_cast<std::uint16_t>(sum_of(master, 0, 0x7E00) + sum_of(master, 0x7F00, 0x7FFC));
-    master[0x7FFC] = static_cast<char>(sum >> 8);
-    master[0x7FFD] = static_cast<char>(sum & 0xFF);
-    return out + master;
-}
+using test::sum_of;
 
 // Compares two binary files and names the first offset at which they part.
 void expect_same_binary(const std::optional<std::string>& actual, const std::string& expected) {
