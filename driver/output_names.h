@@ -7,7 +7,6 @@
 
 namespace rezed {
 
-inline constexpr std::string_view kBinaryExtension = ".BIN";
 inline constexpr std::string_view kListExtension = ".LST";
 
 // name with extension in place of its own: the last component's last dot starts its extension;
@@ -22,8 +21,10 @@ std::string with_extension_of_last_component(std::string_view name, std::string_
 std::string derived_output_name(std::string_view typed, std::string_view extension);
 
 // The binary output file: output_argument unchanged when given (not nullptr), otherwise the
-// name derived from the parameter file's with ".BIN".
-std::string binary_output_name(std::string_view parameter_name, const char* output_argument);
+// name derived from the parameter file's with extension (".BIN", ".HEX", ".S19" as the
+// output's format has it).
+std::string binary_output_name(std::string_view parameter_name, const char* output_argument,
+                               std::string_view extension);
 
 // The list file: derived from output_argument when given, otherwise from the parameter file's
 // name, with ".LST".

@@ -38,15 +38,17 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
 
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Finish>
-bool write_binary_output(Console& console, const std::string& name, Output* output, Finish finish,
-                         const MasterImage& master, const ChannelModeTable& channel_mode_table) {
-    console_progress(console, "\nWriting binary file \"%s\"...", name.c_str());
+bool write_binary_output(Console& console, const std::string& name, Output& output,
+                         Finish finish, const BinaryContent& content) {
+    console_progress(console, "\nWriting %s file \"%s\"...", encoding_row(content.encoding).title,
+                     name.c_str());
     // Every piece goes through the output's checked write, the card programs as much as the
     // master; the first failed write ends the writing.
-    const bool written = put_binary_image(
-        master, channel_mode_table,
-        [&output](std::span<const std::uint8_t> piece) { return output->write(piece); });
-    if (!finish(console, *output, written)) {
+    const bool written = put_encoded_image(
+        content.master, content.channel_mode_table, content.encoding, content.layout,
+        content.header,
+        [&output](std::span<const std::uint8_t> piece) { return output.write(piece); });
+    if (!finish(console, output, written)) {
         return false;
     }
     console_progress(console, " OK!");
@@ -56,19 +58,17 @@ bool write_binary_output(Console& console, const std::string& name, Output* outp
 } // namespace
 
 bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
-                       const MasterImage& master, const ChannelModeTable& channel_mode_table) {
-    return write_binary_output(console, name, &file, finish_placed, master, channel_mode_table);
+                       const BinaryContent& content) {
+    return write_binary_output(console, name, file, finish_placed, content);
 }
 
 bool write_binary_stream(Console& console, const std::string& name,
-                         std::optional<StreamOutput> stream, const MasterImage& master,
-                         const ChannelModeTable& channel_mode_table) {
+                         std::optional<StreamOutput> stream, const BinaryContent& content) {
     if (!stream) {
         console_printf(console, "\n\aCan't open output file\n");
         return false;
     }
-    return write_binary_output(console, name, &*stream, finish_streamed, master,
-                               channel_mode_table);
+    return write_binary_output(console, name, *stream, finish_streamed, content);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,

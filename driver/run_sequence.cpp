@@ -6,9 +6,10 @@
 #include "driver/output_names.h"
 #include "driver/output_steps.h"
 #include "driver/program_check.h"
+#include "image/binary_image.h"
 #include "image/image_checksum.h"
+#include "image/image_sums.h"
 #include "image/master_images.h"
-#include "payload/payload_checks.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
@@ -16,8 +17,12 @@
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/stream_output.h"
+#include "shell/program_shell.h"
+#include "shell/standard_output.h"
+#include "shell/version_text.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <string>
@@ -65,31 +70,15 @@ struct RunNames {
     DiagnosticForm form;
 };
 
-// The version, and which node programs this build carries only as stand-ins:
-// images it writes with those are for testing, not for a node.
-std::string version_text() {
-    std::string text = std::string("REZED ") + kVersionText + "\n";
-    std::string stand_ins;
-    for (const PayloadShape& shape : kPayloadShapes) {
-        if (payload_is_stand_in(shape.id)) {
-            stand_ins += (stand_ins.empty() ? "" : ", ") + std::string(shape.name);
-        }
-    }
-    if (!stand_ins.empty()) {
-        text += "Stand-in node programs, images for testing only: " + stand_ins + "\n";
-    }
-    return text;
-}
-
 // --help and --version answer on standard output, without the banner, so
 // that they can be read or piped as on any other Linux command.
 int print_information(Request request) {
     if (request == Request::help) {
-        std::printf("%s%s%s", kUsageText, kHelpText, kOptionHelpText);
+        print_output(std::string(kUsageText) + kHelpText + kOptionHelpText);
     } else {
-        std::fputs(version_text().c_str(), stdout);
+        print_output(version_text("rezed"));
     }
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    return flush_output("rezed") ? kExitSuccess : kExitFailure;
 }
 
 // Asks before the binary output replaces a file; only y or Y goes on.
@@ -129,7 +118,7 @@ std::optional<int> inherited_descriptor(const std::string& typed) {
     return std::nullopt;
 }
 
-BinaryOutput binary_output(const RunNames& names) {
+BinaryOutput binary_output(const RunNames& names, ImageEncoding encoding) {
     if (names.typed_output != nullptr) {
         if (const std::optional<int> fd = inherited_descriptor(*names.typed_output)) {
             const std::string shown =
@@ -139,7 +128,8 @@ BinaryOutput binary_output(const RunNames& names) {
         return BinaryOutput{output_target(*names.typed_output, NewName::as_typed, names.form),
                             std::nullopt, std::nullopt};
     }
-    return BinaryOutput{output_target(binary_output_name(names.typed_parameter, nullptr),
+    return BinaryOutput{output_target(binary_output_name(names.typed_parameter, nullptr,
+                                                         encoding_row(encoding).extension),
                                       NewName::upper_cased, names.form),
                         std::nullopt, std::nullopt};
 }
@@ -201,13 +191,27 @@ bool list_file_would_destroy(const OutputPlace& list, const RunNames& names,
 
 // Writes the image in place: into an inherited descriptor, or a device or FIFO opened by name.
 bool write_binary_in_place(Console& console, const BinaryOutput& binary,
-                           const MasterImage& master, const ChannelModeTable& table) {
+                           const BinaryContent& content) {
     return write_binary_stream(
         console, binary.target.name,
         binary.descriptor
             ? StreamOutput::inherited(*binary.descriptor)
             : StreamOutput::open(binary.place->directory.get(), binary.place->name),
-        master, table);
+        content);
+}
+
+// The node's own call names it in an S-record file's header.
+std::string node_name(const ConfigBlock& block) {
+    CallText text;
+    format_call(block.mycall(), text);
+    return text.data();
+}
+
+// The checksums a programmer shows of its buffer, one line after the summary.
+void print_image_sums(Console& console, const MasterImage& master, const ChannelModeTable& table) {
+    const auto image = std::make_unique<BinaryImage>();
+    assemble_binary_image(master, table, *image);
+    console_printf(console, "\n%s", image_sums_text(image_sums(*image)).c_str());
 }
 
 // Everything after a summary without errors: the checksum, both names, the
@@ -218,10 +222,15 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
     compute_image_checksum(master);
+    if (line.verbose) {
+        print_image_sums(console, master, images.channel_mode_table);
+    }
     const BinaryOutput& binary = names.binary;
     struct stat written{};
     const BinaryKind kind = binary_kind(binary, written);
-    if (kind == BinaryKind::terminal) {
+    // An image shown on the terminal is lost to the operator and garbles the screen; a text dump
+    // is only text, and is written there in place.
+    if (kind == BinaryKind::terminal && !encoding_is_text(line.format)) {
         console_printf(console, "\n\aBinary output to a terminal refused\n");
         return kExitFailure;
     }
@@ -229,7 +238,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         console_printf(console, "\n\aCan't open output file\n");
         return kExitFailure;
     }
-    const bool in_place = kind == BinaryKind::in_place;
+    const bool in_place = kind == BinaryKind::in_place || kind == BinaryKind::terminal;
     const std::optional<struct stat> written_descriptor =
         binary.descriptor ? std::optional<struct stat>(written) : std::nullopt;
     // Both outputs are settled before the question, so that a "y" is never spent on a run that
@@ -262,10 +271,11 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
             return kExitFailure;
         }
     }
+    const BinaryContent content{master, images.channel_mode_table, line.format, line.records,
+                                node_name(state.current_block)};
     const bool binary_written =
-        in_place ? write_binary_in_place(console, binary, master, images.channel_mode_table)
-                 : write_binary_file(console, binary.target.name, *binary_file, master,
-                                     images.channel_mode_table);
+        in_place ? write_binary_in_place(console, binary, content)
+                 : write_binary_file(console, binary.target.name, *binary_file, content);
     if (!binary_written) {
         return kExitFailure;
     }
@@ -310,7 +320,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
         return kExitFailure;
     }
     names.parameter_status = parameter_file->file_status();
-    names.binary = binary_output(names);
+    names.binary = binary_output(names, line.format);
     if (!names.binary.descriptor && !names.binary.target.path.empty()) {
         names.binary.place = resolve_output_place(names.binary.target.path);
     }
@@ -338,6 +348,9 @@ int run_after_banner(Console& console, const CommandLine& line) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    if (!begin_program()) {
+        return kExitFailure;
+    }
     ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even

@@ -39,6 +39,9 @@ class DosTextReader {
     const char* next_line();
     // What fstat(2) said of the file when it was opened (all zero for a text in memory).
     const struct stat& file_status() const { return status_; }
+    // Behind the last byte of the line last handed out (where its NUL stands): its length counts
+    // every byte the file held for it, also those behind a NUL byte in it.
+    const char* line_end() const { return terminator_; }
     // Releases the file; reading then finds the end. Safe to call more than once.
     void close();
 
