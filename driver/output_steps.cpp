@@ -18,7 +18,7 @@ bool finish_placed(Console& console, OutputFile& file, bool written) {
     if (file.complete() && written && file.place(Placing::replace)) {
         return true;
     }
-    console_printf(console, "\n\aFile write error\n");
+    report_output_failure(console, OutputFailure::write_error);
     if (file.stranded_temporary()) {
         console_printf(console, "Temporary file \"%s\" could not be removed\n",
                        file.stranded_temporary()->c_str());
@@ -32,7 +32,7 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
     if (stream.commit() && written) {
         return true;
     }
-    console_printf(console, "\n\aFile write error\n");
+    report_output_failure(console, OutputFailure::write_error);
     return false;
 }
 
@@ -57,6 +57,20 @@ bool write_binary_output(Console& console, const std::string& name, Output& outp
 
 } // namespace
 
+void report_output_failure(Console& console, OutputFailure failure) {
+    switch (failure) {
+    case OutputFailure::binary_not_opened:
+        console_printf(console, "\n\aCan't open output file\n");
+        break;
+    case OutputFailure::list_not_opened:
+        console_printf(console, "\n\aCan't open list file\n");
+        break;
+    case OutputFailure::write_error:
+        console_printf(console, "\n\aFile write error\n");
+        break;
+    }
+}
+
 bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
                        const BinaryContent& content) {
     return write_binary_output(console, name, file, finish_placed, content);
@@ -65,7 +79,7 @@ bool write_binary_file(Console& console, const std::string& name, OutputFile& fi
 bool write_binary_stream(Console& console, const std::string& name,
                          std::optional<StreamOutput> stream, const BinaryContent& content) {
     if (!stream) {
-        console_printf(console, "\n\aCan't open output file\n");
+        report_output_failure(console, OutputFailure::binary_not_opened);
         return false;
     }
     return write_binary_output(console, name, *stream, finish_streamed, content);
@@ -76,7 +90,7 @@ bool write_list_file(Console& console, const std::string& name, const OutputPlac
     console_progress(console, "\nWriting list file \"%s\"...", name.c_str());
     std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
-        console_printf(console, "\n\aCan't open list file\n");
+        report_output_failure(console, OutputFailure::list_not_opened);
         return false;
     }
     const std::string text = list_file_text(source, local_time_now(), parameter_file_name);

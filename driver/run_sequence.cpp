@@ -235,7 +235,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         return kExitFailure;
     }
     if (kind == BinaryKind::unwritable) {
-        console_printf(console, "\n\aCan't open output file\n");
+        report_output_failure(console, OutputFailure::binary_not_opened);
         return kExitFailure;
     }
     const bool in_place = kind == BinaryKind::in_place || kind == BinaryKind::terminal;
@@ -254,7 +254,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         return kExitFailure;
     }
     if (!list_place) {
-        console_printf(console, "\n\aCan't open list file\n");
+        report_output_failure(console, OutputFailure::list_not_opened);
         return kExitFailure;
     }
     // The new binary file is made in its directory before the question: a file that cannot be
@@ -263,7 +263,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         in_place ? std::nullopt : OutputFile::open(*binary.place);
     if (!in_place) {
         if (!binary_file) {
-            console_printf(console, "\n\aCan't open output file\n");
+            report_output_failure(console, OutputFailure::binary_not_opened);
             return kExitFailure;
         }
         if (binary.place->existing && !line.replace_without_question &&
@@ -290,7 +290,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     }
     const bool synced = sync_directories(places);
     if (listed && !synced) {
-        console_printf(console, "\n\aFile write error\n");
+        report_output_failure(console, OutputFailure::write_error);
     }
     if (listed && synced && !console.shows_progress && state.warning_count == 0) {
         console_printf(console, "\n"); // ends the summary's line, as " OK!\n" does otherwise
@@ -337,6 +337,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
     if (line.diagnostics == DiagnosticForm::gnu) {
         state.diagnostic_path = names.parameter_path.c_str();
     }
+    state.strict = line.strict;
     console_progress(console, "\nCompiling parameter file...");
     compile_file(state, *parameter_file);
     if (!print_summary(state)) {

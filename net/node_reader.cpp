@@ -71,7 +71,10 @@ void add_compile_failure(const CompileState& state, const std::string& diagnosti
 
 } // namespace
 
-NodeReader::NodeReader() : images_(std::make_unique<MasterImages>()) {}
+NodeReader::NodeReader() : images_(std::make_unique<MasterImages>()) {
+    // The programs are copied once; each compile puts back only what compiling changes.
+    init_master_images(*images_, "");
+}
 
 std::optional<Node> NodeReader::compile(const std::string& path, std::size_t input,
                                         const std::string& text, FindingList& findings) {
@@ -87,7 +90,7 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
         return std::nullopt;
     }
     const std::string name = upper_base_name(path);
-    CompileState state(*images_, init_master_images(*images_, name.c_str()), diagnostics);
+    CompileState state(*images_, reinit_master_images(*images_, name.c_str()), diagnostics);
     compile_text(state, text);
     std::fclose(diagnostics);
     const std::string captured(buffer, length);

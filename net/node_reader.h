@@ -36,7 +36,8 @@ class NodeReader {
     std::optional<Node> compile(const std::string& path, std::size_t input, const std::string& text,
                                 FindingList& findings);
 
-    // One set of master images for every compile: only the block is kept of each.
+    // One set of master images for every compile: only the block is kept of each, and only the
+    // blocks are put back for the next.
     std::unique_ptr<MasterImages> images_;
     std::size_t unread_ = 0;
 };
