@@ -324,6 +324,58 @@ TEST(NetGraph, TheDotGraphHasAVertexPerNodeAndAnEdgePerLink) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+// The edge lines of a DOT graph, each as "FROM -- TO" by the calls of its ends, with the line.
+std::vector<std::pair<std::string, std::string>> dot_edges(const std::string& dot) {
+    std::vector<std::pair<std::string, std::string>> edges;
+    std::size_t at = 0;
+    while ((at = dot.find(" -- ", at)) != std::string::npos) {
+        const std::size_t begin = dot.rfind('\n', at) + 1;
+        const std::size_t end = dot.find('\n', at);
+        const std::string line = dot.substr(begin, end - begin);
+        const auto call = [](const std::string& text, std::size_t from) {
+            const std::size_t quote = text.find('"', from) + 1;
+            return text.substr(quote, text.find(' ', quote) - quote);
+        };
+        edges.push_back({call(line, 0) + " -- " + call(line, line.find(" -- ")), line});
+        at = end;
+    }
+    return edges;
+}
+
+// Which edges are red, dashed or dotted, and that a link to the node itself draws no loop.
+TEST(NetGraph, EachKindOfLinkIsDrawnInItsOwnStyle) {
+    ScratchDir dir;
+    const std::vector<NetFile> files = {
+        {"A.PAR", "MYCALL qx1aaa 0 7\nSPEED 8\nMODE 1 1200\nMODE 2 1200\nMODE 3 1200\n"
+                  "LINKS 1 qx2bbb\n"      // paired, but the far end runs 9600 baud
+                  "LINKS 2 qx3ccc\n"      // one-sided, on a port with a channel
+                  "LINKS 3 qx1aaa-5\nEND\n"}, // the node itself
+        {"B.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 9600\nLINKS 1 qx1aaa\n"
+                  "LINKS qx1aaa qx3ccc\nEND\n"}, // a route via QX1AAA
+        {"C.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 1200\nEND\n"},
+    };
+    const ProcessResult result = run_net(dir, files, {"--dot"});
+    const struct {
+        const char* edge;
+        bool red;
+        bool dashed;
+        bool dotted;
+    } expected[] = {
+        {"QX1AAA -- QX2BBB", true, false, false},
+        {"QX1AAA -- QX3CCC", false, true, false},
+        {"QX2BBB -- QX3CCC", false, false, true},
+    };
+    const auto edges = dot_edges(result.stdout_text);
+    ASSERT_EQ(edges.size(), std::size(expected)) << result.stdout_text;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const auto& [ends, line] = edges[i];
+        EXPECT_EQ(ends, expected[i].edge) << line;
+        EXPECT_EQ(line.find("color=red") != std::string::npos, expected[i].red) << line;
+        EXPECT_EQ(line.find("style=dashed") != std::string::npos, expected[i].dashed) << line;
+        EXPECT_EQ(line.find("style=dotted") != std::string::npos, expected[i].dotted) << line;
+    }
+}
+
 #ifdef REZED_DOT_EXE
 TEST(NetGraph, DotDrawsTheExampleNetwork) {
     std::vector<std::string> argv = {REZED_NET_EXE, "--dot"};
