@@ -87,6 +87,32 @@ TEST(NetImages, AnImageIsANodeWhoseFindingsNameItsRows) {
     }
 }
 
+// A rate that differs at the two ends of a link names the image's channel, at either end.
+TEST(NetImages, AFindingNamesTheChannelOfAnImageAtEitherEnd) {
+    ScratchDir dir;
+    const NetFile fast = {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\n"
+                                        "LINKS 1 qx1aaa\nEND\n"};
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    ASSERT_TRUE(dir.write_file(fast.first, fast.second));
+    compile_image(dir, "A.PAR", "A.BIN");
+    compile_image(dir, fast.first, "FAR.BIN");
+    const ProcessResult near = run_net(dir, {fast}, {"A.BIN"});
+    EXPECT_EQ(near.stderr_text,
+              "A.BIN: row 1: warning: link to QX9ZZZ on port 2, where this node defines no channel\n"
+              "A.BIN: row 1: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "A.BIN: channel 1: error: port 1 runs 1200 baud, but the far end of the link to "
+              "QX2BBB runs 9600 baud on port 1 (QX2BBB.PAR:3)\n"
+              "rezed-net: 2 nodes, 2 links; 1 error, 1 warning, 1 note\n");
+    // The finding goes to the file given first, so the image comes second.
+    const ProcessResult far = run_net(dir, {}, {"A.PAR", "FAR.BIN"});
+    EXPECT_EQ(far.stderr_text,
+              "A.PAR:3: error: port 1 runs 1200 baud, but the far end of the link to "
+              "QX2BBB runs 9600 baud on port 1 (FAR.BIN channel 1)\n"
+              "A.PAR:6: warning: link to QX9ZZZ on port 2, where this node defines no channel\n"
+              "A.PAR:6: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "rezed-net: 2 nodes, 2 links; 1 error, 1 warning, 1 note\n");
+}
+
 TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
