@@ -1,7 +1,7 @@
 # Installing a program as operators install tools: the executable, its manual page as Debian
 # ships them (gzip -9n, the version from REZED_VERSION_TEXT), and its shell completion under its
-# own name. Each program's directory calls rezed_install_program once, with its manual page
-# <target>.1 beside its CMakeLists.txt; the package carries exactly the programs so installed.
+# own name. rezed_program (cmake/program.cmake) calls rezed_install_program for every program;
+# the package carries exactly the programs so installed.
 
 find_program(REZED_GZIP gzip REQUIRED)
 set(REZED_MANUAL_DIR ${PROJECT_BINARY_DIR}/manual)
@@ -23,16 +23,17 @@ function(rezed_install_stamp target)
     COMMAND_ERROR_IS_FATAL ANY)")
 endfunction()
 
-# The manual page <target>.1, compressed at build time as it is installed.
-function(rezed_install_manual_page target)
-  set(page ${CMAKE_CURRENT_SOURCE_DIR}/${target}.1)
-  set(compressed ${REZED_MANUAL_DIR}/${target}.1.gz)
+# The manual page `page` of target, compressed at build time as it is installed.
+function(rezed_install_manual_page target page)
+  get_filename_component(page ${page} ABSOLUTE)
+  get_filename_component(name ${page} NAME)
+  set(compressed ${REZED_MANUAL_DIR}/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
     COMMAND ${CMAKE_COMMAND} -DINPUT=${page} -DOUTPUT=${compressed}
       -DVERSION_TEXT=${REZED_VERSION_TEXT} -DGZIP=${REZED_GZIP}
       -P ${PROJECT_SOURCE_DIR}/cmake/compress_file.cmake
     DEPENDS ${page} ${PROJECT_SOURCE_DIR}/cmake/compress_file.cmake
-    COMMENT "Compressing the manual page ${target}.1"
+    COMMENT "Compressing the manual page ${name}"
     VERBATIM)
   file(MAKE_DIRECTORY ${REZED_MANUAL_DIR})
   add_custom_target(${target}_manual_page ALL DEPENDS ${compressed})
@@ -53,15 +54,17 @@ function(rezed_install_completion target)
   install(FILES ${REZED_COMPLETION_DIR}/${target} DESTINATION ${REZED_COMPLETION_INSTALL_DIR})
 endfunction()
 
-# Installs program target with its manual page and completion; the global properties
-# REZED_PROGRAMS and REZED_MANUAL_PAGES list what was installed so.
+# Installs program target with its manual page (the optional second argument) and completion;
+# the global properties REZED_PROGRAMS and REZED_MANUAL_PAGES list what was installed so.
 function(rezed_install_program target)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   get_target_property(stamped ${target} REZED_STAMPED)
   if(stamped)
     rezed_install_stamp(${target})
   endif()
-  rezed_install_manual_page(${target})
+  if(ARGC GREATER 1)
+    rezed_install_manual_page(${target} ${ARGV1})
+  endif()
   rezed_install_completion(${target})
   set_property(GLOBAL APPEND PROPERTY REZED_PROGRAMS ${target})
 endfunction()

@@ -32,9 +32,9 @@ struct CommandLine {
     std::string refusal;
 };
 
-// Reads argv with getopt_long: options may stand anywhere and do not count as names, "--" ends
-// them; --help and --version take effect where they stand. A third name, or any argument
-// beginning with '-' but "-" as the binary output, refuses the line.
+// Reads argv as every program's command line is read (shell/command_line_reader.h): options
+// anywhere, "--" ends them, -h, --help and --version where they stand. A third name, or any
+// argument beginning with '-' but "-" as the binary output, refuses the line.
 CommandLine parse_command_line(int argc, char** argv);
 
 // The options, one a line, for --help.

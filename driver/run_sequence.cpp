@@ -8,7 +8,6 @@
 #include "driver/program_check.h"
 #include "image/image_checksum.h"
 #include "image/master_images.h"
-#include "payload/payload_checks.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
@@ -16,6 +15,9 @@
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/stream_output.h"
+#include "shell/program_shell.h"
+#include "shell/standard_output.h"
+#include "shell/version_text.h"
 
 #include <cstdio>
 #include <optional>
@@ -58,31 +60,15 @@ struct RunNames {
     BinaryOutput binary;
 };
 
-// The version, and which node programs this build carries only as stand-ins:
-// images it writes with those are for testing, not for a node.
-std::string version_text() {
-    std::string text = std::string("REZED ") + kVersionText + "\n";
-    std::string stand_ins;
-    for (const PayloadShape& shape : kPayloadShapes) {
-        if (payload_is_stand_in(shape.id)) {
-            stand_ins += (stand_ins.empty() ? "" : ", ") + std::string(shape.name);
-        }
-    }
-    if (!stand_ins.empty()) {
-        text += "Stand-in node programs, images for testing only: " + stand_ins + "\n";
-    }
-    return text;
-}
-
 // --help and --version answer on standard output, without the banner, so
 // that they can be read or piped as on any other Linux command.
 int print_information(Request request) {
     if (request == Request::help) {
-        std::printf("%s%s%s", kUsageText, kHelpText, kOptionHelpText);
+        print_output(std::string(kUsageText) + kHelpText + kOptionHelpText);
     } else {
-        std::fputs(version_text().c_str(), stdout);
+        print_output(version_text("rezed"));
     }
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    return flush_output("rezed") ? kExitSuccess : kExitFailure;
 }
 
 // Asks before the binary output replaces a file; only y or Y goes on.
@@ -270,6 +256,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    begin_program();
     ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even

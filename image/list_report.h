@@ -4,7 +4,7 @@
 
 #include "image/config_block.h"
 #include "image/master_images.h"
-#include "image/version_text.h"
+#include "image/program_version.h"
 
 #include <string>
 #include <string_view>

@@ -114,21 +114,25 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
     return node;
 }
 
+std::nullopt_t NodeReader::unread(const Place& file, const std::string& why,
+                                   FindingList& findings) {
+    ++unread_;
+    findings.add(file, FindingKind::error, why);
+    return std::nullopt;
+}
+
 std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
                                      FindingList& findings) {
     const Place file = file_place(path, input);
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
-        findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
-        return std::nullopt;
+        return unread(file, std::string("cannot read: ") + std::strerror(errno), findings);
     }
     if (S_ISDIR(status.st_mode)) {
-        findings.add(file, FindingKind::error, "a directory, not a parameter file or an image");
-        return std::nullopt;
+        return unread(file, "a directory, not a parameter file or an image", findings);
     }
     if (!S_ISREG(status.st_mode)) {
-        findings.add(file, FindingKind::error, "not a regular file");
-        return std::nullopt;
+        return unread(file, "not a regular file", findings);
     }
     // One byte more than an image tells an image from a longer file.
     std::optional<std::vector<std::uint8_t>> bytes =
@@ -137,8 +141,7 @@ std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
         bytes = read_file_start(path, std::numeric_limits<std::size_t>::max());
     }
     if (!bytes) {
-        findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
-        return std::nullopt;
+        return unread(file, std::string("cannot read: ") + std::strerror(errno), findings);
     }
     return read_bytes(path, input, *bytes, findings);
 }

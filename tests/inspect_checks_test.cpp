@@ -1,6 +1,7 @@
 // rezed-inspect on images the compiler wrote: a sound image passes every check
 // and is reported like its list file; an image damaged in any one region fails
 // the check that names that region, and only that one where nothing else can see it.
+#include "tests/support/carried_programs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/terminal_session.h"
@@ -368,7 +369,7 @@ TEST(InspectChecks, CommandLine) {
         {{"--extract", "DIR"}, "no binary file named"},
         {{"--bogus", "X.BIN"}, "unknown option '--bogus'"},
         {{"X.BIN", "-x"}, "unknown option '-x'"},
-        {{"X.BIN", "--extract"}, "unknown option '--extract'"},
+        {{"X.BIN", "--extract"}, "option '--extract' needs a value"},
         {{"--par", "--extract", "DIR", "X.BIN"}, "--par and --extract exclude each other"},
         {{"A.BIN", "B.BIN"}, "more than one binary file named"},
         {{"--par", "A.BIN", "B.BIN"}, "more than one binary file named"},
@@ -376,25 +377,30 @@ TEST(InspectChecks, CommandLine) {
     for (const auto& [arguments, refusal] : bad) {
         const ProcessResult result = inspect(arguments);
         EXPECT_EQ(result.exit_status, 2) << refusal;
-        EXPECT_EQ(result.stderr_text, "rezed-inspect: " + refusal + "\n" + usage);
+        EXPECT_EQ(result.stderr_text,
+                  "rezed-inspect: " + refusal + "\nTry 'rezed-inspect --help'.\n");
         EXPECT_EQ(result.stdout_text, "");
     }
-    const ProcessResult help = inspect({"--help"});
-    EXPECT_EQ(help.exit_status, 0);
-    EXPECT_EQ(help.stdout_text, usage);
+    // -h and --help wherever they stand, a long option by any unambiguous beginning.
+    for (const std::vector<std::string>& asked :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"X.BIN", "--help"}, {"--he", "X.BIN"}}) {
+        const ProcessResult help = inspect(asked);
+        EXPECT_EQ(help.exit_status, 0) << asked[0];
+        EXPECT_EQ(help.stdout_text, usage) << asked[0];
+    }
     const ProcessResult version = inspect({"--version"});
     EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.stdout_text, "rezed-inspect 3.3f\n");
+    EXPECT_EQ(version.stdout_text, test::expected_version("rezed-inspect"));
 
     const ProcessResult missing = inspect({dir.file("MISSING.BIN")});
-    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.exit_status, 2);
     EXPECT_EQ(missing.stderr_text, "rezed-inspect: cannot read " + dir.file("MISSING.BIN") +
                                        ": No such file or directory\n");
     EXPECT_EQ(missing.stdout_text, "");
 
     // A directory opens, and its first read fails: nothing is reported on what was not read.
     const ProcessResult unreadable = inspect({dir.path()});
-    EXPECT_EQ(unreadable.exit_status, 1);
+    EXPECT_EQ(unreadable.exit_status, 2);
     EXPECT_EQ(unreadable.stderr_text,
               "rezed-inspect: cannot read " + dir.path() + ": Is a directory\n");
     EXPECT_EQ(unreadable.stdout_text, "");

@@ -284,7 +284,7 @@ TEST(InspectExtract, WritesNothingFromADamagedImageOrOverAnExistingFile) {
     ASSERT_TRUE(dir.write_file("out/NormalImage.bin", "kept"));
     const ProcessResult blocked = run_process({REZED_INSPECT_EXE, "--extract", "out", "SOUND.BIN"},
                                               {.working_dir = dir.path()});
-    EXPECT_EQ(blocked.exit_status, 1);
+    EXPECT_EQ(blocked.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(blocked.stdout_text, "out/NormalImage.bin exists already: not overwritten\n");
     EXPECT_EQ(file_in(dir, "out/NormalImage.bin"), "kept");
     EXPECT_FALSE(dir.read_file("out/Ax25CardProgram.bin").has_value());
@@ -301,7 +301,7 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
     ASSERT_EQ(symlink("../ELSEWHERE.bin", dir.file("out/NormalImage.bin").c_str()), 0);
     const ProcessResult dangling = run_process(
         {REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"}, {.working_dir = dir.path()});
-    EXPECT_EQ(dangling.exit_status, 1);
+    EXPECT_EQ(dangling.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(dangling.stdout_text, "cannot write out/NormalImage.bin\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "out"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")),
@@ -314,7 +314,7 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
     const ProcessResult full =
         run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
                     {.working_dir = dir.path(), .file_size_limit_bytes = 20000});
-    EXPECT_EQ(full.exit_status, 1);
+    EXPECT_EQ(full.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(full.stdout_text, "cannot write out/NormalImage.bin\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
     const ProcessResult again = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
