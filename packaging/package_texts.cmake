@@ -15,7 +15,8 @@ function(rezed_join_names out)
 endfunction()
 
 # Wraps text into lines of at most 76 characters; the first line begins with first_prefix, the
-# others with next_prefix. The lines end with a line feed.
+# others with next_prefix. The lines end with a line feed. The text holds no semicolon, which
+# CMake takes for the separator of a list's items.
 function(rezed_wrap out text first_prefix next_prefix)
   string(REGEX REPLACE "[ \n]+" ";" words "${text}")
   set(result "")
@@ -78,10 +79,10 @@ function(rezed_package_description out_summary out_description manual_pages stan
       testing only: a node programmed with its images will not run.")
   elseif(NOT stand_ins)
     set(carried "It carries the operator's own node programs ${own}, which the operator
-      built into it; they are not covered by REZED's licence.")
+      built into it. They are not covered by REZED's licence.")
   else()
     set(carried "It carries the operator's own node programs ${own}, which the operator
-      built into it; ${names} are stand-ins without code, for testing only: a node programmed
+      built into it. ${names} are stand-ins without code, for testing only: a node programmed
       with its images will not run where they are used.")
   endif()
   rezed_wrap(line "${carried}" "" "")
@@ -111,8 +112,8 @@ function(rezed_copyright_text out license_file stand_ins operator_programs)
   rezed_copyright_lines(terms "${CMAKE_MATCH_2}")
   set(text "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: REZED
-Comment: REZED's own code is under the MIT licence (Expat). The node programs that the
- programs carry are named below, program by program.
+Comment: REZED's own code is under the MIT licence (Expat). The node programs
+ that the programs carry are named below, program by program.
 
 Files: *
 Copyright: ${holder}
@@ -126,8 +127,9 @@ License: Expat
 Files: ${files}
 Copyright: ${holder}
 License: Expat
-Comment: Stand-ins of node programs, REZED's own: they have the layout that REZED
- relies on and hold no code; a node programmed with images that carry them will not run.
+Comment: Stand-ins of node programs, REZED's own: they have the layout that
+ REZED relies on and hold no code. A node programmed with images that carry
+ them will not run.
 ")
   endif()
   if(operator_programs)
