@@ -138,8 +138,8 @@ CheckOutcome fill(const ImageUnderCheck& in) {
 CheckOutcome channel_mode_table(const ImageUnderCheck& in) {
     const ChannelModeTable table = channel_mode_table_of(in.image);
     std::string expected =
-        format_text("entry 0 0x%02X, entries 1 to %zu %u, %u or 0x%02X", kCardNotSet,
-                    kChannelCount - 1, kCardAx25, kCardTerminal, kCardNotSet);
+        format_text("entry 0 0x%02X, entries 1 to %d %u, %u or 0x%02X", kCardNotSet,
+                    kLastChannel, kCardAx25, kCardTerminal, kCardNotSet);
     if (table[0] != kCardNotSet) {
         return failed(std::move(expected), format_text("entry 0 is 0x%02X", table[0]));
     }
@@ -156,17 +156,25 @@ CheckOutcome channel_mode_table(const ImageUnderCheck& in) {
     return passed(std::move(expected), std::move(entries));
 }
 
+// The variant of a master that is not built in is told by its configuration area; one with
+// neither variant's area cannot be read, nor compiled for.
+CheckOutcome config_area(const ImageUnderCheck& in) {
+    std::string expected = format_text("the SoloImage's (%zu bytes) or the NormalImage's (%zu bytes)",
+                                       kSoloConfigAreaSize, kNormalConfigAreaSize);
+    if (in.master.layout == MasterVariant::unknown) {
+        return failed(std::move(expected), "neither");
+    }
+    return passed(std::move(expected), format_text("the %s's", master_name(in.master.layout)));
+}
+
+// Another master program is no fault: the operator's build may carry it, and its structure is
+// checked on its own by the checks around this one.
 CheckOutcome master_program(const ImageUnderCheck& in) {
     std::string expected = "the built-in SoloImage or NormalImage";
     if (in.master.built_in != MasterVariant::unknown) {
         return passed(std::move(expected), master_name(in.master.built_in));
     }
-    std::string found = "unknown master program";
-    if (in.master.layout != MasterVariant::unknown) {
-        found +=
-            format_text(", with the configuration area of the %s", master_name(in.master.layout));
-    }
-    return failed(std::move(expected), std::move(found));
+    return {CheckStatus::noted, std::move(expected), "another program"};
 }
 
 CheckOutcome io_window(const ImageUnderCheck& in) {
@@ -259,8 +267,8 @@ CheckOutcome channel_flags(const ImageUnderCheck& in) {
 CheckOutcome link_routes(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const ConfigBlock view = block.view();
-    std::string expected = format_text("port %d to %zu, or 0x%02X + a used row", in.solo() ? 1 : 0,
-                                       kChannelCount - 1, kRouteViaRow);
+    std::string expected = format_text("port %d to %d, or 0x%02X + a used row", in.solo() ? 1 : 0,
+                                       kLastChannel, kRouteViaRow);
     std::size_t used = 0;
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
         const LinkEntry entry = view.link(row);
@@ -338,13 +346,17 @@ constexpr std::size_t in_block(FieldId id) {
 }
 
 constexpr ImageCheck kImageChecks[] = {
-    {CheckId::ax25_records, "Ax25CardProgram", binary_offset::ax25_card_program,
+    {CheckId::ax25_records, payload_name(PayloadId::ax25_card_program),
+     binary_offset::ax25_card_program,
      binary_offset::terminal_card_program - 1, ax25_records},
-    {CheckId::terminal_records, "TerminalCardProgram", binary_offset::terminal_card_program,
+    {CheckId::terminal_records, payload_name(PayloadId::terminal_card_program),
+     binary_offset::terminal_card_program,
      binary_offset::fill - 1, terminal_records},
     {CheckId::fill, "fill", binary_offset::fill, binary_offset::channel_mode_table - 1, fill},
     {CheckId::channel_mode_table, "ChannelModeTable", binary_offset::channel_mode_table,
      binary_offset::master_image - 1, channel_mode_table},
+    {CheckId::config_area, "configuration area", binary_offset::master_image, kNoAddress,
+     config_area},
     {CheckId::master_program, "master program", binary_offset::master_image, kBinaryImageSize - 1,
      master_program},
     {CheckId::io_window, "I/O window", in_image(master_offset::io_window),
@@ -366,8 +378,10 @@ constexpr ImageCheck kImageChecks[] = {
      link_routes},
     {CheckId::link_parameters, "ConfigBlock link parameters", in_block(FieldId::links), kNoAddress,
      link_parameters},
-    {CheckId::ax25_identity, "Ax25CardProgram", kNoAddress, kNoAddress, ax25_identity},
-    {CheckId::terminal_identity, "TerminalCardProgram", kNoAddress, kNoAddress, terminal_identity},
+    {CheckId::ax25_identity, payload_name(PayloadId::ax25_card_program), kNoAddress, kNoAddress,
+     ax25_identity},
+    {CheckId::terminal_identity, payload_name(PayloadId::terminal_card_program), kNoAddress,
+     kNoAddress, terminal_identity},
 };
 
 // "fill at 0x7944-0x7FEF", "ConfigBlock compress at 0x800E", "Ax25CardProgram".

@@ -8,6 +8,7 @@
 #include "inspect/program_extraction.h"
 #include "inspect/recovered_file_check.h"
 #include "platform/dos_names.h"
+#include "platform/file_image.h"
 #include "shell/program_shell.h"
 #include "shell/standard_output.h"
 
@@ -15,9 +16,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -71,16 +72,9 @@ std::string interpret(const ShellLine& line, InspectCommand& command) {
     return "";
 }
 
-// The size of a file whose start is bytes: exact for a regular file, unknown
-// for a longer stream.
-std::optional<std::uintmax_t> file_size(const std::string& path,
-                                        const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() <= kBinaryImageSize) {
-        return bytes.size();
-    }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? std::nullopt : std::optional<std::uintmax_t>(size);
+// The size of the file read into view: exact unless a stream went on past what was read.
+std::optional<std::uintmax_t> file_size(const FileView& view) {
+    return view.cut() ? std::nullopt : std::optional<std::uintmax_t>(view.bytes().size());
 }
 
 // The image and everything the checks found in it.
@@ -92,7 +86,7 @@ struct Inspection {
     bool solo() const { return master.layout == MasterVariant::solo; }
 };
 
-std::unique_ptr<Inspection> inspect(const std::vector<std::uint8_t>& bytes) {
+std::unique_ptr<Inspection> inspect(std::span<const std::uint8_t> bytes) {
     auto inspection = std::make_unique<Inspection>();
     std::copy(bytes.begin(), bytes.end(), inspection->image.begin());
     inspection->master = identify_master(master_of(inspection->image));
@@ -120,14 +114,29 @@ std::string master_comment(const MasterIdentity& master) {
         return std::string("Master program: ") + master_name(master.built_in);
     }
     if (master.layout != MasterVariant::unknown) {
-        return std::string("Master program: unknown, with the configuration area of the ") +
+        return std::string("Master program: another than this build's, with the configuration "
+                           "area of the ") +
                master_name(master.layout);
     }
-    return "Master program: unknown; the configuration is read as the NormalImage's";
+    return std::string("Master program: unknown; the configuration is read as the ") +
+           master_name(MasterVariant::normal) + "'s";
 }
 
-// Exit status 0 promises that compiling the file with this build gives the
-// image back byte for byte; that is proved before the file is printed.
+// Whether the image holds a node program that this build does not carry.
+bool carries_other_programs(const Inspection& inspection) {
+    for (CheckId id :
+         {CheckId::master_program, CheckId::ax25_identity, CheckId::terminal_identity}) {
+        const CheckFinding* finding = find_check(inspection.findings, id);
+        if (finding != nullptr && finding->status == CheckStatus::noted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Exit status 0 promises that compiling the file with this build gives the image back byte for
+// byte, or for an image of other programs its configuration and mode table; that is proved
+// before the file is printed.
 int print_parameter_file(const Inspection& inspection, const std::string& image_name) {
     BlockCopy block(inspection.image);
     const ChannelModeTable table = channel_mode_table_of(inspection.image);
@@ -144,7 +153,16 @@ int print_parameter_file(const Inspection& inspection, const std::string& image_
         }
     }
     bool same_image = recovered.unreproducible.empty();
-    if (same_image) {
+    if (same_image && carries_other_programs(inspection)) {
+        // Compiling can give back only what the compiler writes: this build's programs are not
+        // the image's, so the configuration and the mode table are what must agree.
+        const std::string difference = compare_recovered_configuration(
+            recovered, ListSource{block.view(), table, inspection.solo()});
+        same_image = difference.empty();
+        comments.push_back(same_image ? "Other programs than this build's: compiling gives the "
+                                        "same configuration with this build's programs"
+                                      : "Not the same configuration: " + difference);
+    } else if (same_image) {
         const std::string difference = compare_recovered_image(recovered, inspection.image);
         same_image = difference.empty();
         if (!same_image) {
@@ -198,19 +216,18 @@ int inspect_image(const ShellLine& line) {
     }
     // The name as rezed printed it or as the operator typed it, found whatever its case.
     const std::string image_path = resolve_existing_name(command.image_name);
-    // One byte more than an image tells a longer file without reading it all.
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        read_file_start(image_path, kBinaryImageSize + 1);
-    if (!bytes) {
+    // A stream is read one byte past an image, enough to tell a longer one.
+    const std::optional<FileView> file = FileView::of_path(image_path.c_str(), kBinaryImageSize);
+    if (!file) {
         std::fprintf(stderr, "rezed-inspect: cannot read %s: %s\n", command.image_name.c_str(),
                      std::strerror(errno));
         return kExitTrouble;
     }
-    if (bytes->size() != kBinaryImageSize) {
-        print_output(render_findings({check_file_size(file_size(image_path, *bytes))}));
+    if (file_size(*file) != kBinaryImageSize) {
+        print_output(render_findings({check_file_size(file_size(*file))}));
         return kExitFinding;
     }
-    return run_mode(command, *inspect(*bytes));
+    return run_mode(command, *inspect(file->bytes()));
 }
 
 } // namespace

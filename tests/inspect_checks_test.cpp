@@ -122,6 +122,8 @@ TEST(InspectChecks, SoundImageIsReportedLikeItsListFile) {
                   "    ok     ChannelModeTable at 0x7FF0-0x7FFF: expected entry 0 0xFF, "
                   "entries 1 to 15 0, 1 or 0xFF, found "
                   "FF 01 FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n" // TERMINAL 1
+                  "    ok     configuration area at 0x8000: expected the SoloImage's (502 "
+                  "bytes) or the NormalImage's (296 bytes), found the NormalImage's\n"
                   "    ok     master program at 0x8000-0xFFFF: expected the built-in "
                   "SoloImage or NormalImage, found NormalImage\n"
                   "    ok     I/O window at 0xFE00-0xFEFF: expected 0xFF, found 256 bytes "
@@ -157,6 +159,7 @@ struct Damage {
     const char* label;
     std::function<void(std::string&)> apply;
     std::vector<const char*> failed; // the start of each failing check's line, in order
+    const char* noted = nullptr;     // the start of a note's line that must be there
 };
 
 void flip(std::string& image, std::size_t offset) {
@@ -171,7 +174,8 @@ void set_field(std::string& image, std::size_t offset, std::uint8_t value) {
 constexpr const char* kAx25 = "FAILED Ax25CardProgram at 0x0000-0x3B3F: ";
 constexpr const char* kTerminal = "FAILED TerminalCardProgram at 0x3B40-0x7943: ";
 constexpr const char* kChecksumFailed = "FAILED image_checksum at 0xFFFC: ";
-constexpr const char* kMasterFailed = "FAILED master program at 0x8000-0xFFFF: ";
+// A master that differs from the built-in one is another program, checked on its own structure.
+constexpr const char* kMasterNoted = "note   master program at 0x8000-0xFFFF: ";
 
 TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
     ScratchDir dir;
@@ -217,12 +221,21 @@ TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
          {kChecksumFailed}},
         {"a byte of the master's program",
          [](std::string& i) { flip(i, kMaster + 0x1000); },
-         {kMasterFailed, kChecksumFailed}},
+         {kChecksumFailed},
+         kMasterNoted},
         {"a byte of the I/O window",
          [](std::string& i) { flip(i, 0xFE10); },
-         {kMasterFailed,
-          "FAILED I/O window at 0xFE00-0xFEFF: expected 0xFF, found 0xFE at 0xFE10"}},
-        {"the reset vector", [](std::string& i) { flip(i, 0xFFFF); }, {kMasterFailed}},
+         {"FAILED I/O window at 0xFE00-0xFEFF: expected 0xFF, found 0xFE at 0xFE10"},
+         kMasterNoted},
+        // Outside the checksum, another reset vector is only another program.
+        {"the reset vector", [](std::string& i) { flip(i, 0xFFFF); }, {}, kMasterNoted},
+        // The NormalImage's entry code right behind its area, erased: neither variant's area.
+        {"the configuration area's end",
+         [](std::string& i) { i[kMaster + 296] = static_cast<char>(0xFF); },
+         {"FAILED configuration area at 0x8000: expected the SoloImage's (502 bytes) or the "
+          "NormalImage's (296 bytes), found neither",
+          kChecksumFailed},
+         kMasterNoted},
         {"the checksum slot", [](std::string& i) { flip(i, kChecksum + 1); }, {kChecksumFailed}},
         // Fields out of range under a checksum that fits them.
         {"master_speed",
@@ -276,13 +289,19 @@ TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
         c.apply(image);
         ASSERT_TRUE(dir.write_file("DAMAGED.BIN", image));
         const ProcessResult result = inspect({dir.file("DAMAGED.BIN")});
-        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.exit_status, c.failed.empty() ? 0 : 1);
+        if (c.noted != nullptr) {
+            EXPECT_NE(result.stdout_text.find(std::string("\n    ") + c.noted), std::string::npos);
+        }
         const std::vector<std::string> failed = failed_lines(result.stdout_text);
         ASSERT_EQ(failed.size(), c.failed.size()) << joined(failed);
         for (std::size_t k = 0; k < failed.size(); ++k) {
             EXPECT_EQ(failed[k].rfind(c.failed[k], 0), 0u) << failed[k];
         }
-        EXPECT_NE(result.stdout_text.find(std::to_string(c.failed.size()) + " check(s) failed\n"),
+        EXPECT_NE(result.stdout_text.find(c.failed.empty()
+                                              ? std::string("All checks passed\n")
+                                              : std::to_string(c.failed.size()) +
+                                                    " check(s) failed\n"),
                   std::string::npos);
     }
 }
