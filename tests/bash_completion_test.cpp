@@ -63,8 +63,8 @@ class CompletionDir : public testing::Test {
   protected:
     void SetUp() override {
         ASSERT_FALSE(dir_.path().empty());
-        for (const char* name : {"QX1ABC.PAR", "qx2bcd.par", "QX1ABC.BIN", "old.bin", "notes.txt",
-                                 "map.svg"}) {
+        for (const char* name :
+             {"QX1ABC.PAR", "qx2bcd.par", "QX1ABC.BIN", "old.bin", "notes.txt", "map.svg"}) {
             ASSERT_TRUE(dir_.write_file(name, ""));
         }
         ASSERT_TRUE(dir_.make_dir("nodes"));
@@ -84,11 +84,14 @@ TEST_F(CompletionDir, OffersOptionsValuesAndTheFilesEachPlaceTakes) {
         // Options, one that takes a value with '=' and no blank after it.
         {{"rezed", "--q"}, {"--quiet"}},
         {{"rezed", "--d"}, {"--diagnostics="}},
-        {{"rezed-net", "--"}, {"--closed", "--dot", "--help", "--map=", "--version"}},
+        {{"rezed-net", "--map"}, {"--map-format=", "--map-only-faults", "--map="}},
+        // One whose value is optional comes with and without '='.
+        {{"rezed", "--st"}, {"--strict", "--strict="}},
         // A value after '=', which bash makes a word of its own, or in the next word.
-        {{"rezed", "--diagnostics", "=", ""}, {"classic", "gnu"}},
+        {{"rezed", "--diagnostics", "=", ""}, {"classic", "gnu", "json"}},
         {{"rezed", "--diagnostics", "=", "g"}, {"gnu"}},
-        {{"rezed", "--diagnostics", ""}, {"classic", "gnu"}},
+        {{"rezed", "--diagnostics", ""}, {"classic", "gnu", "json"}},
+        {{"rezed", "--strict", "=", ""}, {"error"}},
         {{"rezed", "--diagnostics=c"}, {"--diagnostics=classic"}, " "},
         {{"rezed-inspect", "--extract", ""}, {"nodes"}},
         {{"rezed-net", "--map", "=", ""}, {"map.svg", "nodes"}},
@@ -96,6 +99,9 @@ TEST_F(CompletionDir, OffersOptionsValuesAndTheFilesEachPlaceTakes) {
         {{"rezed", ""}, {"QX1ABC.PAR", "nodes", "qx2bcd.par"}},
         {{"rezed", "-y", "--diagnostics", "gnu", ""}, {"QX1ABC.PAR", "nodes", "qx2bcd.par"}},
         {{"rezed", "--diagnostics", "=", "gnu", ""}, {"QX1ABC.PAR", "nodes", "qx2bcd.par"}},
+        {{"rezed", "--strict", ""}, {"QX1ABC.PAR", "nodes", "qx2bcd.par"}}, // takes no next word
+        {{"rezed-net", "--from", ""},
+         {"QX1ABC.BIN", "QX1ABC.PAR", "nodes", "old.bin", "qx2bcd.par"}},
         {{"rezed", "QX1ABC.PAR", "Q"}, {"QX1ABC.BIN", "QX1ABC.PAR"}},
         {{"rezed", "--", "-"}, {}},
         {{"rezed-inspect", ""}, {"QX1ABC.BIN", "nodes", "old.bin"}},
@@ -116,7 +122,7 @@ TEST_F(CompletionDir, OffersOptionsValuesAndTheFilesEachPlaceTakes) {
 // The long options of a program's --help text; --name=value forms give the name with '=' and
 // their values.
 struct HelpOptions {
-    std::set<std::string> plain;                             // "--yes"
+    std::set<std::string> plain;                          // "--yes"
     std::set<std::pair<std::string, std::string>> valued; // {"--diagnostics=", "gnu"}
 };
 
@@ -151,8 +157,8 @@ TEST(CompletionOfEveryProgram, OffersEveryOptionItsHelpNamesAndOnlyOptionsItTake
             EXPECT_TRUE(plain || valued) << name << " " << option << " is not offered";
         }
         for (const auto& [option, value] : named.valued) {
-            const Words values = complete({name, option.substr(0, option.size() - 1), "=", ""},
-                                          dir.path());
+            const Words values =
+                complete({name, option.substr(0, option.size() - 1), "=", ""}, dir.path());
             EXPECT_EQ(std::count(values.begin(), values.end(), value), 1)
                 << name << " " << option << value << " is not offered";
         }
@@ -169,9 +175,9 @@ TEST(CompletionOfEveryProgram, OffersEveryOptionItsHelpNamesAndOnlyOptionsItTake
 
 TEST(CompletionOfEveryProgram, IsRegisteredForEachProgramWhenTheScriptIsLoaded) {
     for (const auto& [name, path] : installed_programs()) {
-        const ProcessResult run = run_process(
-            {"/bin/bash", "--norc", "-c", "source \"$1\" && complete -p \"$2\"", "bash",
-             REZED_COMPLETION_SCRIPT, name});
+        const ProcessResult run =
+            run_process({"/bin/bash", "--norc", "-c", "source \"$1\" && complete -p \"$2\"", "bash",
+                         REZED_COMPLETION_SCRIPT, name});
         EXPECT_EQ(run.exit_status, 0) << name << run.stderr_text;
         EXPECT_EQ(run.stdout_text, "complete -F _rezed " + name + "\n");
     }
