@@ -2,8 +2,9 @@
 #
 # rezed_program(<target> [STAMPED] [MANUAL <page>])
 #   Optimises the program and every library of the tree that it links, however deep, across their
-#   files when it is linked (the list follows the links; none is kept by hand), leaves out at link
-#   time the code that no call reaches, and installs the program and its manual page. STAMPED: the
+#   files when it is linked (the list follows the links; none is kept by hand), links the C++
+#   runtime into it (rezed_link_runtime), leaves out at link time the code that no call reaches,
+#   and installs the program and its manual page. STAMPED: the
 #   program checks its own file at every start, so it is stamped after its link and again after
 #   its install (cmake/stamp.cmake); any step that changes the linked file goes before the stamp.
 #
@@ -39,6 +40,24 @@ function(rezed_linked_libraries target out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# rezed_link_runtime(<target>)
+#   Links the C++ runtime into the program, with the runtime's ending message without its
+#   demangler: resolving the shared runtime at every start cost about as much as a whole run's
+#   own work (rezed-inspect: 2.1 ms an image, 1.25 ms with the runtime inside). The C library and
+#   Graphviz's library stay shared, so that their fixes reach the programs without a rebuild. The
+#   release build keeps no symbol table: rezed checks its whole file at every start, and none of
+#   the programs needs one to run. Profiles take their names from a build with debug information.
+function(rezed_link_runtime target)
+  if(REZED_SANITIZE OR REZED_FUZZ)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc
+    $<$<CONFIG:Release>:-s>)
+  # The runtime's demangler is left out with the code that no call reaches: only its own ending
+  # message used it (shell/terminate_message.cpp replaces it).
+  target_link_libraries(${target} PRIVATE rezed_terminate_message)
+endfunction()
+
 function(rezed_program target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "STAMPED" "MANUAL" "")
   if(NOT REZED_SANITIZE AND NOT REZED_FUZZ)
@@ -50,6 +69,7 @@ function(rezed_program target)
     rezed_linked_libraries(${target} libraries)
     set_property(TARGET ${target} ${libraries}
       PROPERTY INTERPROCEDURAL_OPTIMIZATION_RELEASE ${rezed_ipo_supported})
+    rezed_link_runtime(${target})
     target_link_options(${target} PRIVATE -Wl,--gc-sections)
     # The loader's fix-ups of addresses inside the file, packed where linker and C library can:
     # a smaller file and less for the loader to walk at every start.

@@ -18,7 +18,7 @@ bool finish_placed(Console& console, OutputFile& file, bool written) {
     if (file.complete() && written && file.place(Placing::replace)) {
         return true;
     }
-    console_printf(console, "\n\aFile write error\n");
+    report_output_failure(console, OutputFailure::write_error);
     if (file.stranded_temporary()) {
         console_printf(console, "Temporary file \"%s\" could not be removed\n",
                        file.stranded_temporary()->c_str());
@@ -32,7 +32,7 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
     if (stream.commit() && written) {
         return true;
     }
-    console_printf(console, "\n\aFile write error\n");
+    report_output_failure(console, OutputFailure::write_error);
     return false;
 }
 
@@ -41,7 +41,7 @@ template <typename Output, typename Finish>
 bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
                          Finish finish, const BinaryContent& content) {
     if (!output) {
-        console_printf(console, "\n\aCan't open output file\n");
+        report_output_failure(console, OutputFailure::binary_not_opened);
         return false;
     }
     console_progress(console, "\nWriting %s file \"%s\"...", encoding_row(content.encoding).title,
@@ -61,6 +61,20 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
 
 } // namespace
 
+void report_output_failure(Console& console, OutputFailure failure) {
+    switch (failure) {
+    case OutputFailure::binary_not_opened:
+        console_printf(console, "\n\aCan't open output file\n");
+        break;
+    case OutputFailure::list_not_opened:
+        console_printf(console, "\n\aCan't open list file\n");
+        break;
+    case OutputFailure::write_error:
+        console_printf(console, "\n\aFile write error\n");
+        break;
+    }
+}
+
 bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
                        const BinaryContent& content) {
     std::optional<OutputFile> file = OutputFile::open(place);
@@ -77,7 +91,7 @@ bool write_list_file(Console& console, const std::string& name, const OutputPlac
     console_progress(console, "\nWriting list file \"%s\"...", name.c_str());
     std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
-        console_printf(console, "\n\aCan't open list file\n");
+        report_output_failure(console, OutputFailure::list_not_opened);
         return false;
     }
     const std::string text = list_file_text(source, local_time_now(), parameter_file_name);

@@ -15,6 +15,16 @@
 
 namespace rezed {
 
+// The failure messages of the outputs, each with its bell, printed from here only.
+enum class OutputFailure {
+    binary_not_opened, // "\n\aCan't open output file\n"
+    list_not_opened,   // "\n\aCan't open list file\n"
+    write_error,       // "\n\aFile write error\n"
+};
+
+// Prints the message of failure on the console.
+void report_output_failure(Console& console, OutputFailure failure);
+
 // What the binary output holds: the program memory of master and the mode table, in the form the
 // operator chose (header names the node in an S-record file).
 struct BinaryContent {

@@ -187,7 +187,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
             binary_place = resolve_output_place(binary.target.path);
         }
         if (!binary_place || binary_kind(*binary_place) == BinaryKind::unwritable) {
-            console_printf(console, "\n\aCan't open output file\n");
+            report_output_failure(console, OutputFailure::binary_not_opened);
             return kExitFailure;
         }
     }
@@ -202,7 +202,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     }
     const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
     if (!list_place) {
-        console_printf(console, "\n\aCan't open list file\n");
+        report_output_failure(console, OutputFailure::list_not_opened);
         return kExitFailure;
     }
     if (!in_place && binary_place->existing && !line.replace_without_question &&
@@ -229,7 +229,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     }
     const bool synced = sync_directories(places);
     if (listed && !synced) {
-        console_printf(console, "\n\aFile write error\n");
+        report_output_failure(console, OutputFailure::write_error);
     }
     if (listed && synced && !console.shows_progress && state.warning_count == 0) {
         console_printf(console, "\n"); // ends the summary's line, as " OK!\n" does otherwise
@@ -270,6 +270,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
     if (line.diagnostics == DiagnosticForm::gnu) {
         state.diagnostic_path = names.parameter_path.c_str();
     }
+    state.strict = line.strict;
     console_progress(console, "\nCompiling parameter file...");
     compile_file(state, *parameter_file);
     if (!print_summary(state)) {

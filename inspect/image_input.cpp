@@ -1,37 +1,29 @@
 #include "inspect/image_input.h"
 
-#include "image/binary_image_file.h"
 #include "image/dump_reader.h"
 #include "inspect/memory_compile.h"
 #include "platform/ascii.h"
+#include "platform/file_image.h"
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
+#include <span>
 #include <string_view>
 
 namespace rezed {
 
 namespace {
 
-// The size of a file whose start is bytes: exact for a regular file, unknown for a longer
-// stream.
-std::optional<std::uintmax_t> file_size(const std::string& path,
-                                        const std::vector<std::uint8_t>& bytes,
-                                        std::size_t limit) {
-    if (bytes.size() < limit) {
-        return bytes.size();
-    }
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    return error ? std::nullopt : std::optional<std::uintmax_t>(size);
+// The size of the file read into view: exact unless a stream went on past what was read.
+std::optional<std::uintmax_t> file_size(const FileView& view) {
+    return view.cut() ? std::nullopt : std::optional<std::uintmax_t>(view.bytes().size());
 }
 
-std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+std::string_view as_text(std::span<const std::uint8_t> bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-void read_raw(ImageInput& input, const std::vector<std::uint8_t>& bytes,
+void read_raw(ImageInput& input, std::span<const std::uint8_t> bytes,
               std::optional<std::uintmax_t> size) {
     input.findings.push_back(check_file_size(size));
     if (bytes.size() == kBinaryImageSize) {
@@ -40,7 +32,7 @@ void read_raw(ImageInput& input, const std::vector<std::uint8_t>& bytes,
     }
 }
 
-void read_text(ImageInput& input, const std::vector<std::uint8_t>& bytes,
+void read_text(ImageInput& input, std::span<const std::uint8_t> bytes,
                std::optional<std::uintmax_t> size, std::optional<std::uint8_t> fill) {
     if (!size || *size > kMaxTextDumpSize) {
         CheckFinding too_large = check_file_size(size);
@@ -55,7 +47,7 @@ void read_text(ImageInput& input, const std::vector<std::uint8_t>& bytes,
 
 // A parameter file gives the image rezed would write from it; its default node call comes from
 // its name as rezed takes it.
-void read_parameter_file(ImageInput& input, const std::vector<std::uint8_t>& bytes,
+void read_parameter_file(ImageInput& input, std::span<const std::uint8_t> bytes,
                          const std::string& name) {
     std::unique_ptr<MemoryCompile> run = compile_in_memory(as_text(bytes), upper_cased_ascii(name));
     if (const std::string error = first_compile_error(*run); !error.empty()) {
@@ -71,27 +63,27 @@ void read_parameter_file(ImageInput& input, const std::vector<std::uint8_t>& byt
 ImageInput read_image_input(const std::string& path, const std::string& name,
                             const InputOptions& options) {
     ImageInput input;
-    // One byte more than the largest text dump tells a longer file without reading it all.
-    const std::optional<std::vector<std::uint8_t>> bytes =
-        read_file_start(path, kMaxTextDumpSize + 1);
-    if (!bytes) {
+    // A stream is read one byte past the largest text dump, enough to tell a longer one.
+    const std::optional<FileView> file = FileView::of_path(path.c_str(), kMaxTextDumpSize);
+    if (!file) {
         input.trouble = "cannot read " + name + ": " + std::strerror(errno);
         return input;
     }
-    const std::optional<std::uintmax_t> size = file_size(path, *bytes, kMaxTextDumpSize + 1);
-    input.format = options.format ? *options.format
-                                  : recognise_dump(*bytes, size.value_or(kMaxTextDumpSize + 1),
-                                                   options.otherwise);
+    const std::span<const std::uint8_t> bytes = file->bytes();
+    const std::optional<std::uintmax_t> size = file_size(*file);
+    input.format = options.format
+                       ? *options.format
+                       : recognise_dump(bytes, size.value_or(kMaxTextDumpSize + 1), options.otherwise);
     switch (input.format) {
     case DumpFormat::binary:
-        read_raw(input, *bytes, size);
+        read_raw(input, bytes, size);
         break;
     case DumpFormat::intel_hex:
     case DumpFormat::s_records:
-        read_text(input, *bytes, size, options.fill);
+        read_text(input, bytes, size, options.fill);
         break;
     case DumpFormat::parameter_file:
-        read_parameter_file(input, *bytes, name);
+        read_parameter_file(input, bytes, name);
         break;
     }
     return input;

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -176,12 +177,14 @@ std::string master_comment(const MasterIdentity& master) {
                            "area of the ") +
                master_name(master.layout);
     }
-    return "Master program: unknown; the configuration is read as the NormalImage's";
+    return std::string("Master program: unknown; the configuration is read as the ") +
+           master_name(MasterVariant::normal) + "'s";
 }
 
 // Whether the image holds a node program that this build does not carry.
 bool carries_other_programs(const Inspection& inspection) {
-    for (CheckId id : {CheckId::master_program, CheckId::ax25_identity, CheckId::terminal_identity}) {
+    for (CheckId id :
+         {CheckId::master_program, CheckId::ax25_identity, CheckId::terminal_identity}) {
         const CheckFinding* finding = find_check(inspection.findings, id);
         if (finding != nullptr && finding->status == CheckStatus::noted) {
             return true;
