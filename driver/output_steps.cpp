@@ -38,12 +38,8 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
 
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Finish>
-bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
+bool write_binary_output(Console& console, const std::string& name, Output& output,
                          Finish finish, const BinaryContent& content) {
-    if (!output) {
-        report_output_failure(console, OutputFailure::binary_not_opened);
-        return false;
-    }
     console_progress(console, "\nWriting %s file \"%s\"...", encoding_row(content.encoding).title,
                      name.c_str());
     // Every piece goes through the output's checked write, the card programs as much as the
@@ -51,8 +47,8 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
     const bool written = put_encoded_image(
         content.master, content.channel_mode_table, content.encoding, content.layout,
         content.header,
-        [&output](std::span<const std::uint8_t> piece) { return output->write(piece); });
-    if (!finish(console, *output, written)) {
+        [&output](std::span<const std::uint8_t> piece) { return output.write(piece); });
+    if (!finish(console, output, written)) {
         return false;
     }
     console_progress(console, " OK!");
@@ -75,15 +71,18 @@ void report_output_failure(Console& console, OutputFailure failure) {
     }
 }
 
-bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
                        const BinaryContent& content) {
-    std::optional<OutputFile> file = OutputFile::open(place);
     return write_binary_output(console, name, file, finish_placed, content);
 }
 
 bool write_binary_stream(Console& console, const std::string& name,
                          std::optional<StreamOutput> stream, const BinaryContent& content) {
-    return write_binary_output(console, name, stream, finish_streamed, content);
+    if (!stream) {
+        report_output_failure(console, OutputFailure::binary_not_opened);
+        return false;
+    }
+    return write_binary_output(console, name, *stream, finish_streamed, content);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,

@@ -35,11 +35,11 @@ struct BinaryContent {
     std::string header;
 };
 
-// Opens the binary output at place, prints "\nWriting binary file \"name\"..." ("Intel HEX file",
-// "S-record file" for those) and writes the whole program memory, flushed to disk; " OK!" when it
-// is in place. On failure prints "\n\aCan't open output file\n" or "\n\aFile write error\n"
-// and returns false, the old file left as it was.
-bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+// Prints "\nWriting binary file \"name\"..." ("Intel HEX file", "S-record file" for those) and
+// writes the whole program memory into file (made before the overwrite question), flushed to
+// disk; " OK!" when it is in place. On failure prints "\n\aFile write error\n" and returns
+// false, the old file left as it was.
+bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
                        const BinaryContent& content);
 
 // The same for an output written in place, stream: a device, a FIFO or standard output; a
