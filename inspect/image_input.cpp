@@ -3,6 +3,7 @@
 #include "image/dump_reader.h"
 #include "inspect/memory_compile.h"
 #include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/file_image.h"
 
 #include <cerrno>
@@ -46,10 +47,11 @@ void read_text(ImageInput& input, std::span<const std::uint8_t> bytes,
 }
 
 // A parameter file gives the image rezed would write from it; its default node call comes from
-// its name as rezed takes it.
+// its name's last component, as rezed takes it.
 void read_parameter_file(ImageInput& input, std::span<const std::uint8_t> bytes,
                          const std::string& name) {
-    std::unique_ptr<MemoryCompile> run = compile_in_memory(as_text(bytes), upper_cased_ascii(name));
+    std::unique_ptr<MemoryCompile> run =
+        compile_in_memory(as_text(bytes), upper_cased_ascii(last_path_component(name)));
     if (const std::string error = first_compile_error(*run); !error.empty()) {
         input.trouble = name + " does not compile: " + error;
         return;

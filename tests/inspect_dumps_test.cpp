@@ -267,6 +267,15 @@ TEST(InspectDumps, ADiffOfEqualImagesSaysNothingAndTroubleIsStatusTwo) {
         EXPECT_EQ(equal.stdout_text, "");
         EXPECT_EQ(equal.stderr_text, "");
     }
+    // Without MYCALL the node's call comes from the file's own name, not from its directory.
+    ASSERT_TRUE(dir.make_dir("cfg.d"));
+    ASSERT_TRUE(dir.write_file("cfg.d/QX9N.PAR", "SPEED 8\nMODE 1 1200\nEND\n"));
+    ASSERT_EQ(run_process({REZED_EXE, "-q", "QX9N.PAR"}, {.working_dir = dir.file("cfg.d")})
+                  .exit_status,
+              0);
+    const ProcessResult named = inspect(dir, {"--diff", "cfg.d/QX9N.PAR", "cfg.d/QX9N.BIN"});
+    EXPECT_EQ(named.exit_status, 0) << named.stdout_text;
+
     ASSERT_TRUE(dir.write_file("BROKEN.PAR", "SPEED 10\nMODE 1 1200\nEND\n"));
     const ProcessResult broken = inspect(dir, {"--diff", "NODE.BIN", "BROKEN.PAR"});
     EXPECT_EQ(broken.exit_status, 2);
