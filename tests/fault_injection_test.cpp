@@ -693,7 +693,9 @@ std::string expected_errors(Outcome outcome, bool outputs_exist) {
     case Outcome::silent_end:
         return "";
     case Outcome::corrupted:
-        return "\n\arezed corrupted  [04C38A71]\n";
+        return "\n\arezed corrupted  [04C38A71]\n"
+               "The file is not as built (strip and objcopy change it too): reinstall it,\n"
+               "or stamp a file changed on purpose with stamp_program of a REZED build.\n";
     case Outcome::no_lines:
         return banner + kNoLines;
     case Outcome::binary_refused:
