@@ -353,6 +353,11 @@ TEST(InspectChecks, AFileOfAnotherSizeIsNoImage) {
             EXPECT_EQ(result.exit_status, 1);
         }
     }
+    // A stream without end is read one byte past an image, no further.
+    const ProcessResult endless = inspect({"/dev/zero"});
+    EXPECT_EQ(endless.stdout_text, "Checks:\n    FAILED file size: expected 65536 bytes, found "
+                                   "more than 65536 bytes\n1 check(s) failed\n");
+    EXPECT_EQ(endless.exit_status, 1);
 }
 
 // A call stored with an escape sequence in a damaged image: redirected, the report keeps its
