@@ -73,9 +73,9 @@ ImageInput read_image_input(const std::string& path, const std::string& name,
     }
     const std::span<const std::uint8_t> bytes = file->bytes();
     const std::optional<std::uintmax_t> size = file_size(*file);
-    input.format = options.format ? *options.format
-                                  : recognise_dump(bytes, size.value_or(kMaxTextDumpSize + 1),
-                                                   options.otherwise);
+    input.format = options.format
+                       ? *options.format
+                       : recognise_dump(bytes, size.value_or(kMaxTextDumpSize + 1), options.otherwise);
     switch (input.format) {
     case DumpFormat::binary:
         read_raw(input, bytes, size);

@@ -19,8 +19,8 @@ namespace rezed {
 inline constexpr std::size_t kMaxTextDumpSize = 16 * 1024 * 1024;
 
 struct InputOptions {
-    std::optional<DumpFormat> format; // --input-format; recognised by content when not given
-    std::optional<std::uint8_t> fill; // --fill: the byte for addresses a text dump leaves out
+    std::optional<DumpFormat> format;  // --input-format; recognised by content when not given
+    std::optional<std::uint8_t> fill;  // --fill: the byte for addresses a text dump leaves out
     DumpFormat otherwise = DumpFormat::binary; // what a file of no dump format is taken for
 };
 

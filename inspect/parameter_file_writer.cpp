@@ -182,9 +182,9 @@ void recover_user_ssids(const ConfigBlock& block, RecoveredParameterFile& out) {
         if (ssid == kSsidTakenAway) {
             taken.push_back(format_text("PARMS s %u %zu", low, ch));
         } else if (ssid > kMaxSsid) {
-            out.unreproducible.push_back(
-                format_text("channel %zu: channel_ssid %u; PARMS s stores 0 to %u or %u", ch, ssid,
-                            unsigned{kMaxSsid}, unsigned{kSsidTakenAway}));
+            out.unreproducible.push_back(format_text(
+                "channel %zu: channel_ssid %u; PARMS s stores 0 to %u or %u", ch, ssid,
+                unsigned{kMaxSsid}, unsigned{kSsidTakenAway}));
         } else if (holder[ssid] != kChannelCount) {
             out.unreproducible.push_back(
                 format_text("SSID %u on channels %zu and %zu; PARMS s gives an SSID to "

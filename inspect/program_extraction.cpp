@@ -135,8 +135,8 @@ bool write_extracted_programs(const ExtractionPlan& plan, const std::string& dir
             report += "cannot write " + target_path(directory, plan.programs[i].id) + "\n";
             for (std::size_t j = 0; j <= i; ++j) {
                 if (files[j].in_place() && !remove_placed(places[j])) {
-                    report +=
-                        "cannot remove " + target_path(directory, plan.programs[j].id) + " again\n";
+                    report += "cannot remove " + target_path(directory, plan.programs[j].id) +
+                              " again\n";
                 }
             }
             return false;
