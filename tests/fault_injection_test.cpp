@@ -377,6 +377,13 @@ struct Injection {
     bool unlink_failed = false;
     bool read_failed = false;
     std::array<SeamEvent, 128> events{}; // the first operations of the run
+    // The directories synced, by device and inode, each with how often.
+    struct SyncedDirectory {
+        dev_t device;
+        ino_t inode;
+        int syncs;
+    };
+    std::array<SyncedDirectory, 4> synced{};
 };
 
 Injection injection;
@@ -526,10 +533,24 @@ int fake_rename(int from_directory, const char* from, int to_directory, const ch
     return result;
 }
 
+void count_directory_sync(int fd) {
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        return;
+    }
+    for (Injection::SyncedDirectory& entry : injection.synced) {
+        if (entry.syncs == 0 || (entry.device == status.st_dev && entry.inode == status.st_ino)) {
+            entry = {status.st_dev, status.st_ino, entry.syncs + 1};
+            return;
+        }
+    }
+}
+
 int fake_directory_sync(int fd) {
     if (fails(FileOperation::directory_sync, Role::other)) {
         return -1;
     }
+    count_directory_sync(fd);
     if (injection.directory_sync_unsupported) {
         errno = EINVAL;
         return -1;
@@ -693,7 +714,9 @@ std::string expected_errors(Outcome outcome, bool outputs_exist) {
     case Outcome::silent_end:
         return "";
     case Outcome::corrupted:
-        return "\n\arezed corrupted  [04C38A71]\n";
+        return "\n\arezed corrupted  [04C38A71]\n"
+               "The file is not as built (strip and objcopy change it too): reinstall it,\n"
+               "or stamp a file changed on purpose with stamp_program of a REZED build.\n";
     case Outcome::no_lines:
         return banner + kNoLines;
     case Outcome::binary_refused:
@@ -821,6 +844,33 @@ TEST(FaultInjection, EachOutputIsSyncedBeforeItTakesItsNameAndTheDirectoryAfterB
             EXPECT_LT(named_last, directory_synced) << context;
         }
     }
+}
+
+// The binary reached through a link into another directory: that directory is synced once as
+// well as the list file's, each once.
+TEST(FaultInjection, EachDirectoryThatGainedAnOutputIsSyncedOnce) {
+    ScratchDir dir;
+    prepare_run(dir, false);
+    ASSERT_TRUE(dir.make_dir("other"));
+    ASSERT_TRUE(dir.write_file("other/NODE.BIN", kOldBinary));
+    ASSERT_EQ(symlink("other/NODE.BIN", dir.file("NODE.BIN").c_str()), 0);
+    const SeamRun run = run_through_seam(dir, {});
+    ASSERT_EQ(run.exit_status, 0) << run.stderr_text;
+    EXPECT_EQ(dir.read_file("other/NODE.BIN").value_or("").size(), 65536u);
+    const auto syncs_of = [&](const std::string& path) {
+        struct stat status;
+        EXPECT_EQ(stat(path.c_str(), &status), 0);
+        for (const Injection::SyncedDirectory& entry : run.injection.synced) {
+            if (entry.syncs > 0 && entry.device == status.st_dev &&
+                entry.inode == status.st_ino) {
+                return entry.syncs;
+            }
+        }
+        return 0;
+    };
+    EXPECT_EQ(syncs_of(dir.path()), 1);
+    EXPECT_EQ(syncs_of(dir.file("other")), 1);
+    EXPECT_EQ(run.injection.synced[2].syncs, 0); // no third directory
 }
 
 TEST(FaultInjection, ADirectoryThatCannotBeSyncedAtAllCountsAsSynced) {

@@ -115,6 +115,16 @@ std::vector<ParameterFile> command_form_files() {
         {"LINKS on port 0", "LINKS 0 qx2def\n"},
         {"LINKS table full with the NormalImage", full_normal_table.c_str()},
         {"LINKS table full with the SoloImage", full_solo_table.c_str(), true},
+        // Values at the edges of their ranges.
+        {"the only channel at the lowest rate", "MODE 1 300\n"},
+        {"the only channel at the top rate", "MODE 1 115200\n"},
+        {"the last channel at the lowest rate", "MODE 15 300\n"},
+        {"the top rate with the SoloImage", "MODE 15 115200 s\n", true},
+        {"one SSID, the lowest", "MYCALL qx1abc 0 0\nPARMS s 0 1\n"},
+        {"one SSID, the highest", "MYCALL qx1abc 15 15\nPARMS s 15 1\n"},
+        {"an IO bit cleared that was never set", "IO 3 0\n"},
+        {"a via route through SSID 15", "LINKS 1 qx1abc-15\nLINKS qx1abc-15 qx2def-15\n"},
+        {"the last port and the top TX delay", "MODE 15 1200\nLINKS 15 qx1abc\nPARMS t 255 15\n"},
     };
     std::vector<ParameterFile> files;
     for (const CommandForm& form : forms) {
@@ -187,6 +197,11 @@ void check_round_trip(const ParameterFile& file) {
     ASSERT_EQ(original.binary.size(), 65536u);
 
     const std::string base = file.name.substr(0, file.name.find('.'));
+    // An image rezed wrote passes every check of the reader.
+    const ProcessResult report = run_process({REZED_INSPECT_EXE, first.file(base + ".BIN")});
+    EXPECT_EQ(report.exit_status, 0) << report.stdout_text << report.stderr_text;
+    EXPECT_NE(report.stdout_text.find("All checks passed\n"), std::string::npos)
+        << report.stdout_text;
     const ProcessResult recovered =
         run_process({REZED_INSPECT_EXE, "--par", first.file(base + ".BIN")});
     ASSERT_EQ(recovered.exit_status, 0) << recovered.stdout_text << recovered.stderr_text;
