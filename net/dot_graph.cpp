@@ -253,10 +253,14 @@ std::string graph_attributes(const char* layout) {
         attributes += ", nodesep=0.6, ranksep=0.9";
     } else {
         // Boxes kept apart; links drawn first, so that the boxes' white covers them.
-        attributes += ", overlap=false, sep=\"+6\", outputorder=edgesfirst";
+        attributes += ", sep=\"+6\", outputorder=edgesfirst";
         if (layout == std::string("neato")) {
             // Curves around the boxes: affordable at this size, and no link crosses a label.
-            attributes += ", splines=true";
+            attributes += ", overlap=false, splines=true";
+        } else {
+            // Spread evenly rather than pushed apart box by box: in a tenth of the time, and
+            // the network keeps its shape instead of turning into a wide strip.
+            attributes += ", overlap=scale";
         }
     }
     return attributes + "];\n";
