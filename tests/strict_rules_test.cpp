@@ -2,7 +2,7 @@
 // fault, with the text that says what the node gets; not by a line just inside it; and nothing
 // of them without --strict.
 
-#include "compiler/diagnostic_sink.h"
+#include "compiler/diagnostic_records.h"
 #include "compiler/line_compiler.h"
 #include "compiler/strict_rules.h"
 #include "support/compile_fixture.h"
@@ -18,26 +18,12 @@
 namespace rezed::test {
 namespace {
 
-struct Record {
-    Severity severity;
-    std::string text;
-    std::string rule;
-    SourceRange range;
-};
-
-class RecordingSink : public DiagnosticSink {
-  public:
-    void take(const Diagnostic& d) override {
-        records.push_back({d.severity, std::string(d.text), std::string(d.rule), d.range});
-    }
-    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
-    std::vector<Record> records;
-};
+using Record = DiagnosticRecords::Record;
 
 // The records of text compiled as a whole file (the fixture's file is QX1ABC.PAR).
 std::vector<Record> compiled(const std::string& text, StrictLevel strict) {
     CompileFixture fixture;
-    RecordingSink sink;
+    DiagnosticRecords sink;
     fixture.state().sink = &sink;
     fixture.state().strict = strict;
     fixture.compile(text);
