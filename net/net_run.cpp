@@ -152,16 +152,6 @@ std::string interpret(const ShellLine& given, CommandLine& line) {
     return line.files.empty() ? "no parameter file or image given" : option_conflict(line);
 }
 
-using FileId = std::pair<dev_t, ino_t>;
-
-std::optional<FileId> file_id(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileId{status.st_dev, status.st_ino};
-}
-
 // Reads every file given into the nodes of the network; a file given twice is read once.
 std::vector<Node> read_nodes(const std::vector<std::string>& files, std::set<FileId>& seen,
                              FindingList& findings, std::size_t& unread) {
