@@ -38,14 +38,6 @@ bool is_directory(const std::string& path) {
 
 } // namespace
 
-std::optional<FileId> file_id(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileId{status.st_dev, status.st_ino};
-}
-
 bool names_node_file(const std::string& name) {
     const std::string extension = extension_of(name);
     return extension == ".PAR" || extension == ".BIN";

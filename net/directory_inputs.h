@@ -5,16 +5,9 @@
 
 #include <optional>
 #include <string>
-#include <sys/types.h>
-#include <utility>
 #include <vector>
 
 namespace rezed {
-
-// A file's device and inode, to tell the same file under two names.
-using FileId = std::pair<dev_t, ino_t>;
-// The identity of the file at path, or nullopt when it cannot be looked at.
-std::optional<FileId> file_id(const std::string& path);
 
 // Whether name ends in .PAR or .BIN, in any case: a parameter file or an image.
 bool names_node_file(const std::string& name);

@@ -2,7 +2,7 @@
 
 #include "image/call_words.h"
 #include "net/call_index.h"
-#include "net/directory_inputs.h"
+#include "platform/file_identity.h"
 
 #include <algorithm>
 #include <map>
