@@ -46,6 +46,8 @@ class FindingList {
   public:
     void add(Place place, FindingKind kind, std::string text);
     bool has_errors() const { return counts_[0] > 0; }
+    // Every finding, in the order added.
+    const std::vector<Finding>& all() const { return findings_; }
     // Sorts by file (in the order given) and line, keeping the order of
     // findings at the same place, and writes one line each to out.
     void print(std::FILE* out);

@@ -1,0 +1,84 @@
+#include "lsp/publish_diagnostics.h"
+
+#include "lsp/compiled_lines.h"
+#include "lsp/compiler_diagnostics.h"
+#include "lsp/text_positions.h"
+
+namespace rezed::lsp {
+
+namespace {
+
+// The protocol's DiagnosticSeverity.
+constexpr int kError = 1;
+constexpr int kWarning = 2;
+constexpr int kInformation = 3;
+constexpr int kHint = 4;
+
+Json diagnostic(const TextLines& lines, const ByteRange& range, int severity, const char* source,
+                const std::string& text) {
+    return {{"range", range_json(lines, range)},
+            {"severity", severity},
+            {"source", source},
+            {"message", text}};
+}
+
+int severity_of(DiagnosticKind kind, bool strict_as_hints) {
+    switch (kind) {
+    case DiagnosticKind::error:
+        return kError;
+    case DiagnosticKind::warning:
+        return kWarning;
+    case DiagnosticKind::strict_warning:
+        return strict_as_hints ? kHint : kWarning;
+    }
+    return kError;
+}
+
+int severity_of(FindingKind kind) {
+    switch (kind) {
+    case FindingKind::error:
+        return kError;
+    case FindingKind::warning:
+        return kWarning;
+    case FindingKind::note:
+        return kInformation;
+    }
+    return kError;
+}
+
+} // namespace
+
+Json document_diagnostics(std::string_view text, const std::string& path,
+                          const NetworkView* network, bool strict_as_hints) {
+    const TextLines lines(text);
+    const std::vector<CompiledLine> compiled = compiled_lines(text);
+    Json diagnostics = Json::array();
+    for (const CompilerDiagnostic& found : compile_diagnostics(text, path)) {
+        const CompiledLine place = place_of_line(compiled, found.line, lines.count());
+        ByteRange range{place.physical, place.begin, place.end};
+        if (found.column_begin) {
+            range.begin = place.begin + *found.column_begin;
+            range.end = place.begin + found.column_end.value_or(*found.column_begin);
+        }
+        diagnostics.push_back(diagnostic(lines, range, severity_of(found.kind, strict_as_hints),
+                                         "rezed", found.text));
+    }
+    if (network == nullptr) {
+        return diagnostics;
+    }
+    for (const Finding& finding : network->findings) {
+        if (finding.place.path != path) {
+            continue;
+        }
+        ByteRange range{0, 0, 0};
+        if (finding.place.unit == Place::Unit::line) {
+            const CompiledLine place = place_of_line(compiled, finding.place.number, lines.count());
+            range = {place.physical, place.begin, place.end};
+        }
+        diagnostics.push_back(
+            diagnostic(lines, range, severity_of(finding.kind), "rezed-net", finding.text));
+    }
+    return diagnostics;
+}
+
+} // namespace rezed::lsp
