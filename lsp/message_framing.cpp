@@ -66,23 +66,22 @@ void FrameReader::feed(std::string_view bytes) {
 bool FrameReader::resynchronise() {
     const std::string_view held = std::string_view(buffer_).substr(start_);
     for (std::size_t at = 0; at < held.size(); ++at) {
-        const bool line_start = at == 0 ? previous_ == '\n' : held[at - 1] == '\n';
-        if (!line_start) {
+        if (to_lower_ascii(held[at]) != kContentLength.front()) {
             continue;
         }
-        if (held.size() - at < kContentLength.size()) {
-            start_ += at; // too few bytes to tell: keep them for the next feed
-            previous_ = '\n';
+        std::size_t colon = at + kContentLength.size();
+        while (colon < held.size() && (held[colon] == ' ' || held[colon] == '\t')) {
+            ++colon;
+        }
+        if (colon >= held.size()) {
+            start_ += at; // too few bytes to tell: kept for the next feed
             return false;
         }
-        if (starts_with_word(held.substr(at), kContentLength)) {
+        if (starts_with_word(held.substr(at), kContentLength) && held[colon] == ':') {
             start_ += at;
             searching_ = false;
             return true;
         }
-    }
-    if (!held.empty()) {
-        previous_ = held.back();
     }
     start_ = buffer_.size();
     return false;
@@ -149,7 +148,6 @@ std::optional<Frame> FrameReader::next() {
             if (held.size() < kMaxHeaderLength) {
                 return std::nullopt;
             }
-            previous_ = '\0';
             start_ += std::min(held.size(), kMaxHeaderLength);
             searching_ = true;
             return Frame{Frame::Kind::bad_header, "a header block past 64 KiB"};
@@ -157,7 +155,6 @@ std::optional<Frame> FrameReader::next() {
         std::optional<Frame> problem = take_header(start_ + end + 1);
         start_ += end + blank;
         if (problem) {
-            previous_ = '\n';
             searching_ = true;
             return problem;
         }

@@ -17,8 +17,9 @@ struct Frame {
 };
 
 // Cuts the bytes fed in into frames. After a bad header or a length past the limit it drops
-// bytes up to the next line that begins a header with Content-Length: such a line can never
-// stand inside a JSON text (a string holds no raw line feed), so the stream is found again.
+// bytes up to the next "Content-Length:", where a client's next message begins, so that the
+// stream is found again (at worst after one more bad frame, where a dropped message's text
+// held those words).
 class FrameReader {
   public:
     // The longest content taken; a longer one is refused and skipped.
@@ -32,7 +33,7 @@ class FrameReader {
     std::optional<Frame> next();
 
   private:
-    // Drops bytes up to the start of the next line that begins with Content-Length.
+    // Drops bytes up to the next "Content-Length:"; false until one is held.
     bool resynchronise();
     // Parses the header block [0, end); the content length or the problem.
     std::optional<Frame> take_header(std::size_t end);
@@ -41,7 +42,6 @@ class FrameReader {
     std::size_t start_ = 0;                    // first byte of buffer_ not yet taken
     std::optional<std::size_t> content_length_; // set once a header block is taken
     bool searching_ = false;                   // dropping bytes after a bad header
-    char previous_ = '\n';                      // the last byte dropped while searching
 };
 
 } // namespace rezed::lsp
