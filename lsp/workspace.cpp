@@ -77,11 +77,17 @@ const NodeFile& Workspace::node_file(const std::string& path, std::size_t input,
             bytes = files_->read(path);
         }
         cached.key = std::move(key);
-        cached.file = NodeFile{path, std::nullopt, {}, 0};
+        cached.file = NodeFile{};
+        cached.file.path = path;
         if (bytes) {
-            // The file's own diagnostics belong to its document, not to the network.
-            FindingList ignored;
-            cached.file.node = reader_.read_bytes(path, input, *bytes, ignored);
+            // A file's errors are its document's diagnostics; only the notes are the network's.
+            FindingList read;
+            cached.file.node = reader_.read_bytes(path, input, *bytes, read);
+            for (const Finding& finding : read.all()) {
+                if (finding.kind == FindingKind::note) {
+                    cached.file.notes.push_back(finding);
+                }
+            }
             const std::string_view text(reinterpret_cast<const char*>(bytes->data()),
                                         bytes->size());
             cached.file.lines = compiled_lines(text);
@@ -121,7 +127,10 @@ NetworkView Workspace::network(const std::string& directory, const OpenTexts& op
     }
     FindingList findings;
     view.net = check_network(std::move(nodes), {}, findings);
-    view.findings = findings.all();
+    for (const auto& [path, file] : view.files) {
+        view.findings.insert(view.findings.end(), file.notes.begin(), file.notes.end());
+    }
+    view.findings.insert(view.findings.end(), findings.all().begin(), findings.all().end());
     return view;
 }
 

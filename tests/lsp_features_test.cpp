@@ -181,6 +181,17 @@ TEST_F(LspFeatures, ShowsTheNetworksFindingsAndUpdatesThemWhenAnotherFileChanges
               std::string::npos);
 }
 
+TEST_F(LspFeatures, TakesANewDocumentOfTheDirectoryAsANodeWithTheNotesOfItsReading) {
+    // Not on disk yet, and without MYCALL: the node takes its call from the name.
+    const json diagnostics =
+        session_.open(uri("QX9NEW.PAR"), "SPEED 8\nMODE 1 1200\nPARMS s 1 1\nEND\n");
+    EXPECT_EQ(diagnostic_lines(diagnostics),
+              (std::vector<std::string>{"0:0-0 no MYCALL line: the node is QX9NEW 0-15, from the "
+                                        "file name",
+                                        "0:0-0 QX9NEW 0-15 has no link to or from any node"}));
+    EXPECT_EQ(diagnostics[0]["severity"], 3);
+}
+
 TEST_F(LspFeatures, HoversOverCommandsLettersParametersAndCalls) {
     session_.open(uri("QX1ABC.PAR"), kHub);
     const std::string mode = hover("QX1ABC.PAR", 2, 1);
