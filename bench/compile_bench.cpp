@@ -42,10 +42,18 @@ Counts compile_once(MasterImages& images, const std::string& text) {
     return {state.error_count, state.warning_count};
 }
 
-// The file must do what its name says: the mix compiles clean, the other reports an error on
-// every line (and the four post-parse findings, without END).
+// The mixes with the seed that bench/run.sh gives them.
+std::string random_file(std::size_t lines) {
+    return random_parameter_file(lines, 1);
+}
+std::string shuffled_file(std::size_t lines) {
+    return shuffled_parameter_file(lines, 1);
+}
+
+// The file must do what its name says: a mix compiles clean, the file of errors reports an
+// error on every line (and the four post-parse findings, without END).
 bool file_is_as_named(const Counts& counts, FileMaker make, std::size_t lines) {
-    if (make == &mixed_parameter_file) {
+    if (make != &error_parameter_file) {
         return counts.errors == 0 && counts.warnings == 0;
     }
     return counts.errors >= static_cast<std::int64_t>(lines);
@@ -67,6 +75,14 @@ void BM_Compile(benchmark::State& state, FileMaker make) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK_CAPTURE(BM_Compile, mixed, &mixed_parameter_file)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, random, &random_file)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Compile, shuffled, &shuffled_file)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);

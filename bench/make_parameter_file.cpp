@@ -3,18 +3,43 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+
+namespace {
+
+// The file of a kind, or nullopt for a kind that does not exist.
+std::optional<std::string> make_file(std::string_view kind, std::size_t lines, std::uint64_t seed) {
+    if (kind == "mixed") {
+        return rezed::bench::mixed_parameter_file(lines);
+    }
+    if (kind == "shuffled") {
+        return rezed::bench::shuffled_parameter_file(lines, seed);
+    }
+    if (kind == "random") {
+        return rezed::bench::random_parameter_file(lines, seed);
+    }
+    if (kind == "errors") {
+        return rezed::bench::error_parameter_file(lines);
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "mixed") != 0 && std::strcmp(argv[1], "errors") != 0)) {
-        std::fprintf(stderr, "usage: make_parameter_file mixed|errors <lines> <file>\n");
+    const std::optional<std::string> made =
+        argc == 4 || argc == 5
+            ? make_file(argv[1], std::strtoul(argv[2], nullptr, 10),
+                        argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 1)
+            : std::nullopt;
+    if (!made) {
+        std::fprintf(stderr,
+                     "usage: make_parameter_file mixed|shuffled|random|errors <lines> <file> [seed]\n");
         return 2;
     }
-    const std::size_t lines = std::strtoul(argv[2], nullptr, 10);
-    const std::string text = std::strcmp(argv[1], "mixed") == 0
-                                 ? rezed::bench::mixed_parameter_file(lines)
-                                 : rezed::bench::error_parameter_file(lines);
+    const std::string& text = *made;
     std::FILE* file = std::fopen(argv[3], "wb");
     if (file == nullptr) {
         std::perror(argv[3]);

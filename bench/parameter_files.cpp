@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace rezed::bench {
 
@@ -121,6 +123,250 @@ std::string mixed_line(std::size_t i) {
     return line;
 }
 
+// A line's own generator (splitmix64), seeded by the file's seed and the line's number: any line
+// can be made without the ones before it, and no two lines share a sequence.
+class LineRandom {
+public:
+    LineRandom(std::uint64_t seed, std::size_t line)
+        : state_(seed ^ (static_cast<std::uint64_t>(line) * 0xD1B54A32D192ED03u)) {}
+
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    // 0 to n - 1.
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    bool one_in(int n) { return below(n) == 0; }
+
+private:
+    std::uint64_t state_;
+};
+
+// A command word, and how far it can be shortened before a row above it takes the word.
+struct CommandWord {
+    const char* keyword;
+    int shortest;
+};
+constexpr CommandWord kSysop{"SYSOP", 1};
+constexpr CommandWord kLinks{"LINKS", 1};
+constexpr CommandWord kParms{"PARMS", 1};
+constexpr CommandWord kMail{"MAIL", 1};
+constexpr CommandWord kMode{"MODE", 2};
+constexpr CommandWord kMycall{"MYCALL", 2};
+constexpr CommandWord kIo{"IO", 1};
+constexpr CommandWord kSpeed{"SPEED", 2};
+constexpr CommandWord kNocompress{"NOCOMPRESS", 6};
+constexpr CommandWord kTerminal{"TERMINAL", 1};
+constexpr CommandWord kAx25{"AX25", 1}; // the word is AX: the 25 is only ever typed behind it
+
+constexpr std::array<const char*, 9> kAnyBauds = {"300",   "1200",  "2400",  "4800",  "9600",
+                                                  "19200", "38400", "57600", "115200"};
+constexpr std::string_view kAllModeLetters = "ysmucdtrz"; // the solomaster takes every one
+constexpr std::array<const char*, 6> kGaps = {" ", "\t", "  ", " \t", "\t ", "   "};
+
+char any_case(LineRandom& random, char c) {
+    if (c >= 'A' && c <= 'Z' && random.one_in(2)) {
+        return static_cast<char>(c - 'A' + 'a');
+    }
+    if (c >= 'a' && c <= 'z' && random.one_in(2)) {
+        return static_cast<char>(c - 'a' + 'A');
+    }
+    return c;
+}
+
+void append_any_case(LineRandom& random, std::string& line, std::string_view text) {
+    for (const char c : text) {
+        line += any_case(random, c);
+    }
+}
+
+void append_gap(LineRandom& random, std::string& line) {
+    line += kGaps[static_cast<std::size_t>(random.below(static_cast<int>(kGaps.size())))];
+}
+
+// Most lines start at the margin; some are indented.
+void append_indent(LineRandom& random, std::string& line) {
+    if (random.one_in(5)) {
+        append_gap(random, line);
+    }
+}
+
+// The command word shortened to any length the language allows, in mixed case.
+void append_command(LineRandom& random, std::string& line, const CommandWord& word) {
+    append_indent(random, line);
+    const std::string_view keyword = word.keyword;
+    const std::size_t letters = keyword.find_first_of("0123456789") == std::string_view::npos
+                                    ? keyword.size()
+                                    : keyword.find_first_of("0123456789");
+    const auto length = static_cast<std::size_t>(
+        random.between(word.shortest, static_cast<int>(letters)));
+    append_any_case(random, line, keyword.substr(0, length));
+    if (length == letters && length < keyword.size() && random.one_in(2)) {
+        line += keyword.substr(length);
+    }
+}
+
+void append_argument(LineRandom& random, std::string& line, std::string_view text) {
+    append_gap(random, line);
+    append_any_case(random, line, text);
+}
+
+void append_number(LineRandom& random, std::string& line, int value) {
+    append_argument(random, line, std::to_string(value));
+}
+
+// A comment behind the arguments, where the command ends its arguments at one.
+void append_trailing_comment(LineRandom& random, std::string& line) {
+    if (random.one_in(3)) {
+        append_gap(random, line);
+        line += random.one_in(2) ? "; as the operator noted" : "* checked";
+    }
+}
+
+std::string neighbour(int link) {
+    return "qx1n" + std::to_string(link) + "-" + std::to_string(link + 1);
+}
+
+void append_link_parameter(LineRandom& random, std::string& line) {
+    const int pick = random.below(static_cast<int>(kLinkParameters.size()) + 1);
+    if (pick < static_cast<int>(kLinkParameters.size())) {
+        append_argument(random, line, std::string(1, kLinkParameters[static_cast<std::size_t>(pick)]));
+    }
+}
+
+// Link rows stay within the table: the neighbours on ports are the ten of the head, each on its
+// own port, and the stations reached via one of the first five are five more, 15 rows of 20.
+void append_links(LineRandom& random, std::string& line) {
+    append_command(random, line, kLinks);
+    if (random.one_in(2)) {
+        const int link = random.below(kPortLinks);
+        append_number(random, line, link + 1);
+        append_argument(random, line, neighbour(link));
+    } else {
+        const int via = random.below(kViaLinks);
+        append_argument(random, line, neighbour(via));
+        append_argument(random, line, "qx2v" + std::to_string(via));
+    }
+    append_link_parameter(random, line);
+}
+
+void append_mode(LineRandom& random, std::string& line) {
+    append_command(random, line, kMode);
+    append_number(random, line, random.between(1, static_cast<int>(kChannels)));
+    append_argument(random, line,
+                    kAnyBauds[static_cast<std::size_t>(random.below(static_cast<int>(kAnyBauds.size())))]);
+    std::string letters;
+    for (const char letter : kAllModeLetters) {
+        if (random.one_in(4)) {
+            letters += letter;
+        }
+    }
+    if (!letters.empty()) {
+        append_argument(random, line, letters);
+    }
+    append_trailing_comment(random, line);
+}
+
+void append_parms(LineRandom& random, std::string& line) {
+    append_command(random, line, kParms);
+    const int channel = random.between(1, static_cast<int>(kChannels));
+    switch (random.below(3)) {
+    case 0: // a user SSID inside MYCALL's range 0 to 15
+        append_argument(random, line, "s");
+        append_number(random, line, random.between(0, 15));
+        append_number(random, line, channel);
+        break;
+    case 1: // a TX delay
+        append_argument(random, line, "t");
+        append_number(random, line, random.between(0, 255));
+        append_number(random, line, channel);
+        break;
+    default: // the infobox timeout in minutes
+        append_argument(random, line, "i");
+        append_number(random, line, random.between(60, 255));
+        break;
+    }
+}
+
+void append_comment(LineRandom& random, std::string& line) {
+    append_indent(random, line);
+    line += random.one_in(2) ? '*' : ';';
+    line += " the node at the water tower, channel ";
+    line += std::to_string(random.between(1, static_cast<int>(kChannels)));
+}
+
+std::string random_line(std::uint64_t seed, std::size_t number) {
+    LineRandom random(seed, number);
+    std::string line;
+    switch (random.below(16)) {
+    case 0:
+        append_comment(random, line);
+        break;
+    case 1: // empty, or blanks only
+        if (random.one_in(2)) {
+            append_gap(random, line);
+        }
+        break;
+    case 2:
+    case 3:
+        append_mode(random, line);
+        break;
+    case 4:
+    case 5:
+        append_parms(random, line);
+        break;
+    case 6:
+        append_command(random, line, kTerminal);
+        append_number(random, line, random.between(1, static_cast<int>(kChannels)));
+        break;
+    case 7:
+        append_command(random, line, kAx25);
+        append_number(random, line, random.between(1, static_cast<int>(kChannels)));
+        append_trailing_comment(random, line);
+        break;
+    case 8:
+    case 9:
+    case 10:
+        append_links(random, line);
+        break;
+    case 11:
+        append_command(random, line, kSysop);
+        append_number(random, line, random.between(0, 65535));
+        break;
+    case 12:
+        append_command(random, line, kMail);
+        append_argument(random, line,
+                        random.one_in(3) ? std::string("qx1bbs")
+                                         : "qx1bbs-" + std::to_string(random.between(0, 15)));
+        break;
+    case 13:
+        append_command(random, line, kIo);
+        append_number(random, line, random.between(0, 15));
+        append_number(random, line, random.between(0, 1));
+        break;
+    case 14:
+        if (random.one_in(2)) {
+            append_command(random, line, kNocompress);
+        } else {
+            append_command(random, line, kMycall);
+            append_argument(random, line, "qx1abc");
+            append_number(random, line, 0);
+            append_number(random, line, 15);
+        }
+        break;
+    default:
+        append_command(random, line, kSpeed);
+        append_number(random, line, 4 * random.between(1, 4));
+        append_trailing_comment(random, line);
+        break;
+    }
+    line += '\n';
+    return line;
+}
+
 // Each reports exactly one error, whatever came before it.
 constexpr std::array<const char*, 12> kErrorLines = {
     "SPEED 10\n", "MODE 16 1200\n", "SYSOP x\n",    "FOO\n",  "NOC\n",         "LINKS 16 qx2def\n",
@@ -146,6 +392,42 @@ std::string mixed_parameter_file(std::size_t lines) {
     const std::size_t head_lines = static_cast<std::size_t>(kPortLinks) + 2;
     for (std::size_t i = 0; i + head_lines + 1 < lines; ++i) {
         text += mixed_line(i);
+    }
+    text += "END\n";
+    return text;
+}
+
+std::string shuffled_parameter_file(std::size_t lines, std::uint64_t seed) {
+    const std::string head = mixed_head();
+    const std::string whole = mixed_parameter_file(lines);
+    constexpr std::string_view kEnd = "END\n";
+    const std::string_view body =
+        std::string_view(whole).substr(head.size(), whole.size() - head.size() - kEnd.size());
+    std::vector<std::string_view> body_lines;
+    for (std::size_t at = 0; at < body.size();) {
+        const std::size_t end = body.find('\n', at) + 1;
+        body_lines.push_back(body.substr(at, end - at));
+        at = end;
+    }
+    // Fisher and Yates, drawing each swap from the generator of the line it places.
+    for (std::size_t i = body_lines.size(); i > 1; --i) {
+        LineRandom random(seed, i);
+        std::swap(body_lines[i - 1], body_lines[random.next() % i]);
+    }
+    std::string text = head;
+    text.reserve(whole.size());
+    for (const std::string_view line : body_lines) {
+        text += line;
+    }
+    text += kEnd;
+    return text;
+}
+
+std::string random_parameter_file(std::size_t lines, std::uint64_t seed) {
+    std::string text = mixed_head();
+    const std::size_t head_lines = static_cast<std::size_t>(kPortLinks) + 2;
+    for (std::size_t i = 0; i + head_lines + 1 < lines; ++i) {
+        text += random_line(seed, i);
     }
     text += "END\n";
     return text;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace rezed::bench {
@@ -9,6 +10,17 @@ namespace rezed::bench {
 // A file of exactly `lines` lines (at least 50) for a solomaster that uses every command, the
 // way an operator's file does, over and over, and compiles without an error or a warning.
 std::string mixed_parameter_file(std::size_t lines);
+
+// The same lines as mixed_parameter_file, the node's call and neighbours first and END last,
+// with the body in an order shuffled by `seed`: the predictor cannot learn a period of 30.
+std::string shuffled_parameter_file(std::size_t lines, std::uint64_t seed);
+
+// A file of exactly `lines` lines (at least 50) for a solomaster, each body line drawn on its
+// own from a generator seeded by `seed` and its number, so that nothing repeats: every command,
+// its word abbreviated as far as the language allows and in mixed case, blanks or tabs between
+// the words, values across their ranges, comments, empty lines, links by port and via. It
+// compiles without an error or a warning.
+std::string random_parameter_file(std::size_t lines, std::uint64_t seed);
 
 // A file of exactly `lines` lines, each of which reports one error; it has no END.
 std::string error_parameter_file(std::size_t lines);

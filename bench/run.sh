@@ -41,13 +41,14 @@ echo "== in process (Google Benchmark)"
 "$build/bench/rezed_bench" --benchmark_out="$results/in_process.json" --benchmark_out_format=json
 
 # compare TAG DIR RUNS hyperfine-arguments...: the same hyperfine run, `invocations` times, in
-# DIR; the first command is the one measured, the others its references.
+# DIR; the first command is the one measured, the others its references. Three warm-up runs of
+# each, or `warmup` where the caller sets it.
 compare() {
     local tag=$1 dir=$2 runs=$3
     shift 3
     echo "== $tag ($invocations x $runs runs in $dir)"
     for i in $(seq 1 "$invocations"); do
-        (cd "$dir" && hyperfine -N -i --style none --warmup 3 --runs "$runs" \
+        (cd "$dir" && hyperfine -N -i --style none --warmup "${warmup:-3}" --runs "$runs" \
             --export-json "$results/$tag.$i.json" "$@" >/dev/null)
     done
 }
@@ -77,29 +78,52 @@ if [ -d /dev/shm ] && shm=$(mktemp -d /dev/shm/rezed-bench-XXXXXX); then
     example_runs "$shm" tmpfs
 fi
 
-for lines in 1000000 10000000; do
-    "$build/bench/make_parameter_file" mixed "$lines" "$work/MIX$lines.PAR"
-    # The mix must compile clean and write both files.
-    (cd "$work" && "$rezed" "MIX$lines.PAR" 2>/dev/null && rm -f "MIX$lines.BIN" "MIX$lines.LST")
-    # Peak memory (kilobytes) of five whole runs, outputs written.
-    for i in 1 2 3 4 5; do
-        (cd "$work" && /usr/bin/time -f %M -a -o "$results/memory_$lines.txt" "$rezed" -y \
-            "MIX$lines.PAR" 2>/dev/null)
+# The mixes, against mawk counting their lines (mawk, not whatever awk stands for): the random
+# mix, drawn line by line from a seeded generator; the project's mix shuffled; the project's mix
+# as written, whose period of 30 lines a branch predictor learns (for comparison with earlier
+# rounds only).
+awk_counter=$(command -v mawk || command -v awk)
+for kind in random shuffled mixed; do
+    for lines in 1000000 10000000; do
+        file=${kind^^}$lines.PAR
+        "$build/bench/make_parameter_file" "$kind" "$lines" "$work/$file"
+        # Every mix must compile clean and write both files.
+        (cd "$work" && "$rezed" "$file" 2>/dev/null && rm -f "${file%.PAR}.BIN" "${file%.PAR}.LST")
+        # Peak memory (kilobytes) of five whole runs, outputs written.
+        for i in 1 2 3 4 5; do
+            (cd "$work" && /usr/bin/time -f %M -a -o "$results/memory_${kind}_$lines.txt" \
+                "$rezed" -y "$file" 2>/dev/null)
+        done
     done
+    # Both sizes in one hyperfine run, so that the growth is a ratio within one invocation too.
+    compare "mix_$kind" "$work" 5 \
+        "$rezed -y ${kind^^}1000000.PAR" "$awk_counter 'END { print NR }' ${kind^^}1000000.PAR" \
+        "$rezed -y ${kind^^}10000000.PAR" "$awk_counter 'END { print NR }' ${kind^^}10000000.PAR"
 done
-# Both sizes in one hyperfine run, so that the growth is a ratio within one invocation too.
-compare mixes "$work" 5 \
-    "$rezed -y MIX1000000.PAR" "awk 'END { print NR }' MIX1000000.PAR" \
-    "$rezed -y MIX10000000.PAR" "awk 'END { print NR }' MIX10000000.PAR"
+rm -f "$work"/SHUFFLED10000000.PAR "$work"/MIXED10000000.PAR
 
 # One diagnostic on every line, against the clean mix of as many lines; standard error goes to
 # /dev/null, as hyperfine sends it.
 "$build/bench/make_parameter_file" errors 1000000 "$work/ERR1000000.PAR"
-compare errors_1000000 "$work" 15 "$rezed ERR1000000.PAR" "$rezed -y MIX1000000.PAR"
+compare errors_1000000 "$work" 15 "$rezed ERR1000000.PAR" "$rezed -y MIXED1000000.PAR"
+
+# New outputs in a directory of 2 * 10^4 files against the same run in a directory of ten: the
+# outputs are removed before every run, so that each run looks for names that do not exist.
+mkdir -p "$work/large" "$work/small"
+for dir in large small; do
+    cp "$root/examples/QX1ABC.PAR" "$work/$dir/QX1ABC.PAR"
+done
+for i in $(seq 1 9); do : >"$work/small/OTHER$i.BIN"; done
+(cd "$work/large" && seq -f 'OTHER%05g.BIN' 1 19999 | xargs touch)
+compare new_outputs "$work" 50 \
+    --prepare 'rm -f large/QX1ABC.BIN large/QX1ABC.LST' "$rezed large/QX1ABC.PAR" \
+    --prepare 'rm -f small/QX1ABC.BIN small/QX1ABC.LST' "$rezed small/QX1ABC.PAR"
+rm -rf "$work/large" "$work/small"
 
 echo "== rezed-net on a grid network of 10^4 nodes"
-cmake --build "$build" --target make_network -- >/dev/null
+cmake --build "$build" --target make_network rezed-inspect -- >/dev/null
 net=$build/net/rezed-net
+inspect=$build/inspect/rezed-inspect
 mkdir -p "$work/grid" "$work/one"
 "$build/bench/make_network" "$work/grid" 100
 cp "$work/grid/QG0000.PAR" "$work/one/"
@@ -109,5 +133,25 @@ cp "$work/grid/QG0000.PAR" "$work/one/"
 # Peak resident memory of the whole run, and of a run on one node for what any run costs.
 (cd "$work/grid" && /usr/bin/time -f %M -o "$results/network_rss_kib" "$net" *.PAR 2>/dev/null)
 (cd "$work/one" && /usr/bin/time -f %M -o "$results/network_one_rss_kib" "$net" *.PAR 2>/dev/null)
+
+# The images of the same 10^4 nodes, each compiled by rezed in the one directory, then
+# rezed-inspect started once for each image against cksum started once for each.
+echo "== rezed-inspect over the 10^4 images of the grid"
+(cd "$work/grid" && printf '%s\n' *.PAR | xargs -P 4 -n 1 "$rezed" >/dev/null 2>&1)
+(cd "$work/grid" && printf '%s\n' *.BIN >images.txt)
+warmup=1 compare inspect_images "$work/grid" 1 \
+    "xargs -n 1 -a images.txt $inspect" "xargs -n 1 -a images.txt cksum"
+compare inspect_one "$work/grid" 50 "$inspect QG0000.BIN" "$rezed -y QG0000.PAR"
+rm -f "$work"/grid/*.BIN "$work"/grid/*.LST
+
+# rezed-net on 317 x 317 = 100,489 nodes: its user time against its system time, most of which
+# is opening and reading the files, the floor that no work of its own can go under.
+echo "== rezed-net on a grid network of 10^5 nodes"
+rm -rf "$work/grid" && mkdir -p "$work/grid"
+"$build/bench/make_network" "$work/grid" 317
+for i in $(seq 1 "$invocations"); do
+    (cd "$work/grid" && /usr/bin/time -f '%U %S %e' -a -o "$results/network_100k.txt" \
+        "$net" *.PAR >/dev/null 2>&1)
+done
 
 python3 "$here/summarize.py" "$results" "$rezed" "$invocations"

@@ -82,28 +82,41 @@ for tag in ("disk", "tmpfs"):
             show("tmpfs, rezed / dtc", ratio("example_tmpfs", 0, 3), 1.0)
 
 print()
-print("2. Realistic mixes against awk counting their lines:")
-for lines, rezed_at in ((1000000, 0), (10000000, 2)):
-    print(f"  {lines:,} lines: rezed {ms(median_time('mixes', rezed_at))}, "
-          f"awk {ms(median_time('mixes', rezed_at + 1))}, "
-          f"{lines / median_time('mixes', rezed_at) / 1e6:.1f} M lines/s")
-    show(f"{lines:,} lines, rezed / awk", ratio("mixes", rezed_at, rezed_at + 1), 1.0, aim=0.5)
-show("growth: 10^7 lines / 10^6 lines", ratio("mixes", 2, 0), 10.5)
-# The peak of one run varies by about 200 KiB from run to run: the median of five, and memory
-# counts as constant when ten times the lines need less than 256 KiB more.
-memory = {}
-for lines in (1000000, 10000000):
-    with open(os.path.join(results, f"memory_{lines}.txt")) as f:
-        memory[lines] = statistics.median(int(word) for word in f.read().split())
-constant = memory[10000000] - memory[1000000] < 256
-print(f"  peak memory, median of 5 runs: {memory[1000000]:.0f} KiB (10^6 lines), "
-      f"{memory[10000000]:.0f} KiB (10^7 lines); target constant and under 4 MiB: "
-      f"{'met' if constant and max(memory.values()) < 4096 else 'MISSED'}")
+print("2. Mixes against mawk counting their lines:")
+mixes = (("random", "random, drawn line by line from a seeded generator"),
+         ("shuffled", "the project's mix, shuffled"),
+         ("mixed", "the project's mix as written (period 30, for earlier rounds)"))
+for kind, label in mixes:
+    tag = f"mix_{kind}"
+    if not invocations_of(tag):
+        continue
+    print(f"  {label}:")
+    for lines, rezed_at in ((1000000, 0), (10000000, 2)):
+        print(f"    {lines:,} lines: rezed {ms(median_time(tag, rezed_at))}, "
+              f"mawk {ms(median_time(tag, rezed_at + 1))}, "
+              f"{lines / median_time(tag, rezed_at) / 1e6:.1f} M lines/s")
+        show(f"  {lines:,} lines, rezed / mawk", ratio(tag, rezed_at, rezed_at + 1), 1.0, aim=0.5)
+    show("  growth: 10^7 lines / 10^6 lines", ratio(tag, 2, 0), 10.5)
+    # The peak of one run varies by about 200 KiB from run to run: the median of five, and
+    # memory counts as constant when ten times the lines need less than 256 KiB more.
+    memory = {}
+    for lines in (1000000, 10000000):
+        with open(os.path.join(results, f"memory_{kind}_{lines}.txt")) as f:
+            memory[lines] = statistics.median(int(word) for word in f.read().split())
+    constant = memory[10000000] - memory[1000000] < 256
+    print(f"    peak memory, median of 5 runs: {memory[1000000]:.0f} KiB (10^6 lines), "
+          f"{memory[10000000]:.0f} KiB (10^7 lines); target constant and under 4 MiB: "
+          f"{'met' if constant and max(memory.values()) < 4096 else 'MISSED'}")
 
 print()
 print("3. One diagnostic on every line of 10^6, against the clean mix of 10^6 lines:")
 print(f"  errors {ms(median_time('errors_1000000', 0))}, mix {ms(median_time('errors_1000000', 1))}")
 show("errors / mix", ratio("errors_1000000"), 1.5)
+
+print()
+print("4. New outputs in a directory of 2 * 10^4 files, against the same run in one of ten:")
+print(f"  large {ms(median_time('new_outputs', 0))}, small {ms(median_time('new_outputs', 1))}")
+show("large / small", ratio("new_outputs"), 1.3)
 
 print()
 print("In process (Google Benchmark, compile_text through the line reader, no output files):")
@@ -132,3 +145,26 @@ if os.path.exists(network_path):
     print(f"  {ms(mean)} ± {ms(sd)} (target under 500 ms: {'met' if mean <= 0.5 else 'MISSED'}); "
           f"peak memory {rss:,} KiB, {rss / 1e4:.2f} KiB a node, {(rss - one) / 1e4:.2f} KiB a node "
           f"above a run on one node (target under 2 KiB: {'met' if rss / 1e4 <= 2 else 'MISSED'})")
+
+if invocations_of("inspect_images"):
+    print()
+    print("rezed-inspect, started once for each of the 10^4 images of the grid:")
+    print(f"  rezed-inspect {median_time('inspect_images', 0):.2f} s, "
+          f"cksum {median_time('inspect_images', 1):.2f} s")
+    show("rezed-inspect / cksum", ratio("inspect_images"), 1.1)
+    print(f"  one image {ms(median_time('inspect_one', 0))}, "
+          f"a whole rezed run {ms(median_time('inspect_one', 1))}")
+    show("one image / a whole rezed run", ratio("inspect_one"), 1.0)
+
+network_100k = os.path.join(results, "network_100k.txt")
+if os.path.exists(network_100k):
+    with open(network_100k) as f:
+        times = [tuple(float(v) for v in line.split()) for line in f if line.strip()]
+    user = statistics.median(t[0] for t in times)
+    system = statistics.median(t[1] for t in times)
+    elapsed = statistics.median(t[2] for t in times)
+    ratios = [t[0] / t[1] for t in times]
+    print()
+    print("rezed-net on a grid of 317 x 317 = 100,489 nodes, medians of "
+          f"{len(times)} runs: {elapsed:.2f} s, user {user:.2f} s, system {system:.2f} s")
+    show("user / system", (statistics.median(ratios), min(ratios), max(ratios)), 1.0)

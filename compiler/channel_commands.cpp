@@ -5,6 +5,7 @@
 #include "compiler/scanning.h"
 #include "image/config_limits.h"
 #include "image/mode_letters.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 #include <array>
@@ -80,7 +81,7 @@ ModeText scan_mode_text(CompileState& state, const char* text) {
         } else if (what >= kModeLetterFirst) {
             const ModeLetter& letter = mode_letters[what - kModeLetterFirst];
             if (letter.refusal != nullptr && !solo) {
-                line_error(state, letter.refusal);
+                line_error_char(state, text, letter.refusal);
             } else {
                 mode.flags |= letter.bit;
             }
@@ -91,7 +92,8 @@ ModeText scan_mode_text(CompileState& state, const char* text) {
 
 // PARMS s: gives the SSID to one channel, after taking it away from every
 // channel that held it, so that no two channels answer on the same SSID.
-void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel) {
+void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
+                   const char* ssid_at) {
     const ConfigBlock block = state.current_block;
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         if (block.channel_ssid(ch) == ssid) {
@@ -102,23 +104,33 @@ void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel)
         return;
     }
     if (ssid < block.ssid_low() || ssid > block.ssid_high()) {
-        line_error(state, "port out of ssid range");
+        line_error_at(state, ssid_at, "port out of ssid range",
+                      notes_shown(state)
+                          ? format_text("the node's SSIDs are %u to %u", unsigned{block.ssid_low()},
+                                        unsigned{block.ssid_high()})
+                          : "");
         return;
     }
     block.set_channel_ssid(static_cast<std::size_t>(channel), static_cast<std::uint8_t>(ssid));
 }
 
-void set_infobox_timeout(CompileState& state, std::int64_t minutes) {
+void set_infobox_timeout(CompileState& state, std::int64_t minutes, const char* at) {
     if (minutes != 0 && (minutes < kMinInfoboxTimeout || minutes > kMaxInfoboxTimeout)) {
-        range_error(state);
+        range_error_at(state, at, kMinInfoboxTimeout, kMaxInfoboxTimeout,
+                       "the infobox timeout is 0 (none) or %lld to %lld minutes");
         return;
     }
     state.current_block.set_infobox_timeout(static_cast<std::uint8_t>(minutes));
 }
 
-void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel) {
-    if (delay < 0 || delay > kTxDelayMax || channel == kParmsChannelLimit) {
-        range_error(state);
+void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
+                  const char* delay_at, const char* channel_at) {
+    if (delay < 0 || delay > kTxDelayMax) {
+        range_error_at(state, delay_at, 0, kTxDelayMax, "TX delays are %lld to %lld");
+        return;
+    }
+    if (channel == kParmsChannelLimit) {
+        range_error_at(state, channel_at, 0, kLastChannel, "channels are %lld to %lld");
         return;
     }
     state.current_block.set_channel_txd(static_cast<std::size_t>(channel),
@@ -129,7 +141,8 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel)
 // master's own and has no card.
 void choose_card_program(CompileState& state, const char* line, std::uint8_t program) {
     skip_word(line);
-    if (const auto channel = digit_argument_in(state, line, 1, kLastChannel)) {
+    if (const auto channel =
+            digit_argument_in(state, line, 1, kLastChannel, "card channels are %lld to %lld")) {
         state.images->channel_mode_table[static_cast<std::size_t>(*channel)] = program;
     }
 }
@@ -138,19 +151,21 @@ void choose_card_program(CompileState& state, const char* line, std::uint8_t pro
 
 void mode_command(CompileState& state, const char* line) {
     skip_word(line);
-    const std::optional<std::int64_t> channel = digit_argument_in(state, line, 0, kLastChannel);
+    const std::optional<std::int64_t> channel =
+        digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
     if (!channel) {
         return;
     }
     // The solomaster has no channel 0.
     if (*channel == 0 && solo_image_current(state)) {
-        range_error(state);
+        range_error_at(state, line, 1, kLastChannel, "the solomaster's channels are %lld to %lld");
         return;
     }
     skip_word(line);
     const ModeText mode = scan_mode_text(state, line);
     if (mode.baud < kMinBaud || mode.baud > kMaxBaud) {
-        range_error(state);
+        range_error_at(state, line, std::int64_t{kMinBaud} * kBaudUnit,
+                       std::int64_t{kMaxBaud} * kBaudUnit, "rates are %lld to %lld baud");
         return;
     }
     const auto ch = static_cast<std::size_t>(*channel);
@@ -164,23 +179,26 @@ void parms_command(CompileState& state, const char* line) {
     if (!is_letter(*line)) {
         return;
     }
+    const char* const selector_at = line;
     const char selector = to_lower_ascii(*line);
     skip_word(line);
+    const char* const first_at = line;
     const std::int64_t first = read_exact_number(line);
     skip_word(line);
+    const char* const second_at = line;
     const std::int64_t second = read_exact_number(line);
     if (selector == 's') {
-        set_user_ssid(state, first, second);
+        set_user_ssid(state, first, second, first_at);
         return;
     }
     if (second < 0 || second > kParmsChannelLimit) {
-        range_error(state);
+        range_error_at(state, second_at, 0, kLastChannel, "channels are %lld to %lld");
     } else if (selector == 'i') {
-        set_infobox_timeout(state, first);
+        set_infobox_timeout(state, first, first_at);
     } else if (selector == 't') {
-        set_tx_delay(state, first, second);
+        set_tx_delay(state, first, second, first_at, second_at);
     } else {
-        syntax_error(state);
+        syntax_error_at(state, selector_at);
     }
 }
 

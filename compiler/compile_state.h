@@ -2,6 +2,7 @@
 #pragma once
 
 #include "compiler/diagnostic_buffer.h"
+#include "compiler/diagnostic_sink.h"
 #include "compiler/line_label.h"
 #include "compiler/link_index.h"
 #include "image/config_block.h"
@@ -21,6 +22,13 @@ struct WrittenLines {
     std::array<std::int64_t, kLinkRowCount> link_row{}; // LINKS
 };
 
+// Whether the places where the node gets something other than what a line says are reported.
+enum class StrictLevel : std::uint8_t {
+    off,     // the language as it always was: nothing more is reported
+    warning, // each such place is a warning
+    error    // each such place is an error, so that nothing is written
+};
+
 struct CompileState {
     // Set once a line selected a named command row (or had an empty command word).
     bool command_seen = false;
@@ -38,6 +46,15 @@ struct CompileState {
     // nullptr: diagnostics as "Line N: ..."; otherwise the parameter file's path, and each
     // diagnostic is "PATH:N: error: ..." for an editor to jump to.
     const char* diagnostic_path = nullptr;
+    // Where the line being compiled lies in the file, for the forms that show columns: the line
+    // as compile_line got it (nullptr once the last line is done), the file's own line of it,
+    // and the bytes of that line in front of it (a long line comes in pieces).
+    const char* line_text = nullptr;
+    std::int64_t physical_line = 0;
+    std::int64_t piece_offset = 0;
+    // When set, every diagnostic and the summary go to it as records instead of the stream.
+    DiagnosticSink* sink = nullptr;
+    StrictLevel strict = StrictLevel::off;
     // Which line last wrote the call, each channel and each link row.
     WrittenLines written_by;
     // The calls of current_block's link table, kept by LINKS.

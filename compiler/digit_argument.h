@@ -19,24 +19,26 @@ namespace rezed {
 // has no sign); otherwise reports "syntax error" and gives nothing.
 inline std::optional<std::int64_t> digit_argument(CompileState& state, const char* cursor) {
     if (!is_digit(*cursor)) {
-        syntax_error(state);
+        syntax_error_at(state, cursor);
         return std::nullopt;
     }
     return exact_digits(cursor);
 }
 // digit_argument, which then also reports "parameter out of range" and gives
-// nothing unless the value lies in low..high.
+// nothing unless the value lies in low..high; the note says so, in note_format's words where
+// one is given (printf's, with low and high).
 inline std::optional<std::int64_t> digit_argument_in(CompileState& state, const char* cursor,
-                                                     std::int64_t low, std::int64_t high) {
+                                                     std::int64_t low, std::int64_t high,
+                                                     const char* note_format = nullptr) {
     if (!is_digit(*cursor)) {
-        syntax_error(state);
+        syntax_error_at(state, cursor);
         return std::nullopt;
     }
     // Not built from digit_argument's optional: the copy of one optional into another cost
     // every argument a round trip through memory.
     const std::int64_t value = exact_digits(cursor);
     if (value < low || value > high) {
-        range_error(state);
+        range_error_at(state, cursor, low, high, note_format);
         return std::nullopt;
     }
     return value;

@@ -38,6 +38,7 @@ bool any_channel(const CompileState& state) {
 } // namespace
 
 void compile_line(CompileState& state, const char* line) {
+    state.line_text = line;
     skip_blanks(line);
     if (*line == '\0' || *line == '*' || *line == ';') {
         return;
@@ -61,14 +62,25 @@ void compile_file(CompileState& state, DosTextReader& file) {
     state.error_count = 0;
     state.end_seen = false;
     state.line_number = 0;
+    state.physical_line = 0;
+    // Where the next piece begins in the file's line: 0 for a line of its own, more behind a
+    // piece of a long line that ended without its line feed.
+    std::int64_t next_offset = 0;
     do {
         ++state.line_number;
         const char* line = file.next_line();
         if (line == nullptr) {
             break;
         }
+        state.physical_line += next_offset == 0 ? 1 : 0;
+        state.piece_offset = next_offset;
         compile_line(state, line);
+        const char* const end = file.line_end();
+        next_offset = end[-1] == '\n' ? 0 : next_offset + (end - line);
     } while (!state.end_seen);
+    // The checks after the last line name the END line, or the line behind the last one.
+    state.physical_line += state.end_seen ? 0 : 1;
+    state.line_text = nullptr;
     file.close();
     run_post_parse_checks(state);
     // Whoever reads the stream next, or writes to it, finds every diagnostic there.
@@ -96,6 +108,10 @@ void run_post_parse_checks(CompileState& state) {
 }
 
 bool print_summary(CompileState& state) {
+    if (state.sink != nullptr) {
+        state.sink->summary(state.error_count, state.warning_count, state.line_number);
+        return state.error_count == 0;
+    }
     state.diagnostics.flush();
     std::FILE* const out = state.diagnostics.stream();
     if (state.error_count > 0) {

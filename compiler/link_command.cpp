@@ -99,7 +99,7 @@ std::uint8_t link_param_code(CompileState& state, const char* text) {
     if (const LinkParam* param = find_link_param(*text)) {
         return param->code;
     }
-    line_error(state, "unknown link parameter");
+    line_error_char(state, text, "unknown link parameter");
     return 0;
 }
 
@@ -108,27 +108,29 @@ std::uint8_t link_param_code(CompileState& state, const char* text) {
 void links_command(CompileState& state, const char* line) {
     state.link_index.follow(state.current_block);
     skip_word(line);
+    const char* const way = line;
     const std::optional<std::uint8_t> route = way_route(state, line);
     // The solomaster has no port 0.
     if (!route || (*route == 0 && solo_image_current(state))) {
-        line_error(state, "can't link");
+        line_error_at(state, *way == '\0' ? nullptr : way, "can't link");
         return;
     }
     skip_word(line);
     if (*line == '\0' || is_comment_start(*line)) {
-        syntax_error(state);
+        syntax_error_at(state, line);
         return;
     }
+    const char* const call_at = line;
     CallField call;
     line = parse_call(line, call);
     const std::optional<std::size_t> found = find_row(state, call, route);
     const std::optional<std::size_t> row = found ? found : first_free_row(state);
     if (!row) {
-        line_warning(state, "link table full");
+        line_warning_at(state, call_at, "link table full");
         return;
     }
     if (is_own_call_without_ssid(state.current_block, call)) {
-        line_error(state, "can't link without SSID");
+        line_error_at(state, call_at, "can't link without SSID");
         return;
     }
     skip_word(line);

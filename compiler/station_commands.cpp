@@ -4,6 +4,9 @@
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
 #include "image/config_limits.h"
+#include "platform/text_format.h"
+
+#include <string>
 
 #include <utility>
 
@@ -26,16 +29,26 @@ std::uint8_t ssid_argument(const char* cursor) {
     return is_digit(*cursor) ? static_cast<std::uint8_t>(read_number(cursor) & 0x0F) : 0;
 }
 
-// Whether every user SSID that PARMS gave a channel lies in low..high: the
-// node answers only on the SSIDs of its own range.
-bool user_ssids_within(ConfigBlock block, std::uint8_t low, std::uint8_t high) {
+// The first channel whose user SSID (given by PARMS) lies outside low..high, or kChannelCount:
+// the node answers only on the SSIDs of its own range.
+std::size_t channel_outside_ssids(ConfigBlock block, std::uint8_t low, std::uint8_t high) {
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         const std::uint8_t ssid = block.channel_ssid(ch);
         if (ssid < kNoUserSsidFrom && (ssid < low || ssid > high)) {
-            return false;
+            return ch;
         }
     }
-    return true;
+    return kChannelCount;
+}
+
+// "the master clock is 4, 8, 12 or 16 MHz", from the block's steps.
+[[gnu::cold]] std::string master_clock_note() {
+    std::string note = "the master clock is";
+    for (std::int64_t step = 1; step <= kMaxMasterSpeed; ++step) {
+        note += step == 1 ? " " : step == kMaxMasterSpeed ? " or " : ", ";
+        note += std::to_string(step * kSpeedFactor);
+    }
+    return note + " MHz";
 }
 
 } // namespace
@@ -46,7 +59,7 @@ void solo_command(CompileState& state, const char* line) {
     }
     skip_word(line);
     if (*line != '\0' && *line != '*' && *line != ';') {
-        syntax_error(state);
+        syntax_error_at(state, line);
     }
     // Switched even after an error, so that the later lines are still checked
     // against the solomaster they were written for.
@@ -60,7 +73,7 @@ void speed_command(CompileState& state, const char* line) {
         return;
     }
     if (!is_master_clock(*mhz)) {
-        range_error(state);
+        range_error_noted(state, line, notes_shown(state) ? master_clock_note() : "");
         return;
     }
     state.current_block.set_master_speed(static_cast<std::uint8_t>(*mhz / kSpeedFactor));
@@ -76,6 +89,7 @@ void mycall_command(CompileState& state, const char* line) {
     // The node's SSIDs are the range below; a suffix on its call means nothing.
     call[kCallSsidByte] = 0;
     skip_word(line);
+    const char* const ssids = *line != '\0' ? line : nullptr;
     std::uint8_t low = ssid_argument(line);
     skip_word(line);
     std::uint8_t high = ssid_argument(line);
@@ -83,8 +97,11 @@ void mycall_command(CompileState& state, const char* line) {
         std::swap(low, high);
     }
     const ConfigBlock block = state.current_block;
-    if (!user_ssids_within(block, low, high)) {
-        line_error(state, "port out of ssid range");
+    if (const std::size_t ch = channel_outside_ssids(block, low, high); ch != kChannelCount) {
+        line_error_at(state, ssids, "port out of ssid range",
+                      notes_shown(state) ? format_text("channel %zu has the user SSID %u", ch,
+                                                       unsigned{block.channel_ssid(ch)})
+                                         : "");
         return;
     }
     copy_call(block.mycall(), call);
@@ -96,7 +113,7 @@ void mycall_command(CompileState& state, const char* line) {
 void mail_command(CompileState& state, const char* line) {
     skip_word(line);
     if (*line == '\0') {
-        syntax_error(state);
+        syntax_error_at(state, line);
         return;
     }
     CallField call;
@@ -106,19 +123,22 @@ void mail_command(CompileState& state, const char* line) {
 
 void sysop_command(CompileState& state, const char* line) {
     skip_word(line);
-    if (const auto number = digit_argument_in(state, line, 0, kSysopNumberMax)) {
+    if (const auto number = digit_argument_in(state, line, 0, kSysopNumberMax,
+                                              "the sysop number is %lld to %lld")) {
         state.current_block.set_sysop_number(static_cast<std::uint16_t>(*number));
     }
 }
 
 void io_command(CompileState& state, const char* line) {
     skip_word(line);
-    const std::optional<std::int64_t> bit = digit_argument_in(state, line, 0, kIoBitMax);
+    const std::optional<std::int64_t> bit =
+        digit_argument_in(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
     if (!bit) {
         return;
     }
     skip_word(line);
-    const std::optional<std::int64_t> value = digit_argument_in(state, line, 0, 1);
+    const std::optional<std::int64_t> value =
+        digit_argument_in(state, line, 0, 1, "an output is %lld or %lld");
     if (!value) {
         return;
     }

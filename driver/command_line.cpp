@@ -1,63 +1,69 @@
 #include "driver/command_line.h"
 
-#include <getopt.h>
-
-#include <array>
+#include "shell/command_line_reader.h"
+#include "shell/program_shell.h"
 
 namespace rezed {
 
 namespace {
 
-constexpr const char* kTryHelp = "Try 'rezed --help'.\n";
 constexpr std::size_t kMaximumNames = 2;
 
-// Values of the long options: the letter of the short form, or a value above every character.
-enum OptionValue : int {
-    kNonOption = 1, // what a leading '-' in the option string makes getopt return for a name
-    kYes = 'y',
-    kQuiet = 'q',
-    kDiagnostics = 256,
-    kHelp,
-    kVersion,
+enum OptionId : int { kYes, kQuiet, kDiagnostics, kFormat, kRecordBytes, kCrlf, kVerbose };
+
+constexpr ShellOption kOptions[] = {
+    {.name = "yes", .letter = 'y', .id = kYes},
+    {.name = "quiet", .letter = 'q', .id = kQuiet},
+    {.name = "diagnostics", .takes_value = true, .id = kDiagnostics},
+    {.name = "format", .takes_value = true, .id = kFormat},
+    {.name = "record-bytes", .takes_value = true, .id = kRecordBytes},
+    {.name = "crlf", .id = kCrlf},
+    {.name = "verbose", .id = kVerbose},
 };
-
-constexpr std::array<option, 6> kLongOptions = {{
-    {"yes", no_argument, nullptr, kYes},
-    {"quiet", no_argument, nullptr, kQuiet},
-    {"diagnostics", required_argument, nullptr, kDiagnostics},
-    {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},
-    {nullptr, 0, nullptr, 0},
-}};
-
-// '-': names come back in their places (and POSIXLY_CORRECT changes nothing); ':': getopt
-// prints nothing, the run names the option itself.
-constexpr const char* kShortOptions = "-:yq";
 
 void refuse(CommandLine& line, const std::string& first_line) {
     line.request = Request::refused;
-    line.refusal = "rezed: " + first_line + "\n" + kTryHelp;
+    line.refusal = refusal_message("rezed", first_line);
 }
 
-void refuse_option(CommandLine& line, const std::string& argument) {
-    refuse(line, "unknown option '" + argument + "'");
-}
-
-// A name in its place; false when the line is refused.
-bool take_name(CommandLine& line, const char* name, bool after_double_dash) {
-    // getopt hands on only "-" of the names beginning with '-': standard output, which only the
-    // binary output can be.
-    const bool is_standard_output = name[0] == '-' && name[1] == '\0';
-    if (!after_double_dash && is_standard_output && line.names.empty()) {
-        refuse_option(line, name);
+// Takes one option; false when the line is refused.
+bool take_option(CommandLine& line, const GivenOption& option) {
+    switch (option.id) {
+    case kYes:
+        line.replace_without_question = true;
+        return true;
+    case kQuiet:
+        line.quiet = true;
+        return true;
+    case kFormat:
+        if (const EncodingRow* row = encoding_named(option.value)) {
+            line.format = row->encoding;
+            return true;
+        }
+        refuse(line, "unknown option '--format=" + option.value + "'");
+        return false;
+    case kRecordBytes:
+        if (option.value == "16" || option.value == "32") {
+            line.records.data_bytes = option.value == "16" ? kShortRecordBytes : kDefaultRecordBytes;
+            return true;
+        }
+        refuse(line, "unknown option '--record-bytes=" + option.value + "'");
+        return false;
+    case kCrlf:
+        line.records.crlf = true;
+        return true;
+    case kVerbose:
+        line.verbose = true;
+        return true;
+    default: // kDiagnostics
+        if (option.value == "gnu" || option.value == "classic") {
+            line.diagnostics =
+                option.value == "gnu" ? DiagnosticForm::gnu : DiagnosticForm::classic;
+            return true;
+        }
+        refuse(line, "unknown option '--diagnostics=" + option.value + "'");
         return false;
     }
-    if (line.names.size() == kMaximumNames) {
-        refuse(line, "too many arguments");
-        return false;
-    }
-    line.names.emplace_back(name);
-    return true;
 }
 
 } // namespace
@@ -65,62 +71,50 @@ bool take_name(CommandLine& line, const char* name, bool after_double_dash) {
 const char* const kOptionHelpText =
     "\t-y, --yes          replace an existing binary file without asking\n"
     "\t-q, --quiet        no banner and no progress texts\n"
-    "\t--diagnostics=gnu  diagnostics as FILE:LINE: error: TEXT\n"
+    "\t--diagnostics=gnu  diagnostics as FILE:LINE:COLUMN: error: TEXT\n"
     "\t--diagnostics=classic\n"
     "\t                   diagnostics as Line N: TEXT (the default)\n"
+    "\t--format=bin       the binary output as the raw 65,536 bytes (the default)\n"
+    "\t--format=ihex      ... as Intel HEX, named NODE.HEX after the parameter file\n"
+    "\t--format=srec      ... as Motorola S-records, named NODE.S19\n"
+    "\t--record-bytes=16|32\n"
+    "\t                   data bytes in each record of a text format (32)\n"
+    "\t--crlf             text format lines end in CR LF instead of LF\n"
+    "\t--verbose          show the image's checksums as a programmer shows them\n"
     "\t--                 end of options: a name may begin with '-'\n"
-    "\t--help             show this text\n"
+    "\t-h, --help         show this text\n"
     "\t--version          show the version and the node programs\n";
 
 CommandLine parse_command_line(int argc, char** argv) {
+    const ShellLine given = read_command_line(kOptions, argc, argv);
     CommandLine line;
-    optind = 0; // a fresh scan, also when called more than once in one process
-    opterr = 0;
-    while (true) {
-        // Nothing is reordered, so the argument getopt looks at now is argv[optind] (the first
-        // call starts at 1), also inside a cluster of letters.
-        const int current = optind == 0 ? 1 : optind;
-        const int value = getopt_long(argc, argv, kShortOptions, kLongOptions.data(), nullptr);
-        if (value == -1) {
-            break;
-        }
-        switch (value) {
-        case kNonOption:
-            if (!take_name(line, optarg, false)) {
-                return line;
-            }
-            break;
-        case kYes:
-            line.replace_without_question = true;
-            break;
-        case kQuiet:
-            line.quiet = true;
-            break;
-        case kDiagnostics:
-            if (std::string(optarg) == "gnu") {
-                line.diagnostics = DiagnosticForm::gnu;
-            } else if (std::string(optarg) == "classic") {
-                line.diagnostics = DiagnosticForm::classic;
-            } else {
-                refuse_option(line, std::string("--diagnostics=") + optarg);
-                return line;
-            }
-            break;
-        case kHelp:
-            line.request = Request::help;
-            return line;
-        case kVersion:
-            line.request = Request::version;
-            return line;
-        default: // '?' for an unknown option, ':' for a missing value
-            refuse_option(line, argv[current]);
-            return line;
-        }
+    if (given.request == LineRequest::help || given.request == LineRequest::version) {
+        line.request = given.request == LineRequest::help ? Request::help : Request::version;
+        return line;
     }
-    for (int i = optind; i < argc; ++i) {
-        if (!take_name(line, argv[i], true)) {
+    if (given.request == LineRequest::refused) {
+        refuse(line, given.refusal);
+        return line;
+    }
+    bool record_options = false;
+    for (const GivenOption& option : given.options) {
+        if (!take_option(line, option)) {
             return line;
         }
+        record_options = record_options || option.id == kRecordBytes || option.id == kCrlf;
+    }
+    // The raw image has no records and no lines: asking for them is a mistake worth naming.
+    if (record_options && !encoding_is_text(line.format)) {
+        refuse(line, "--record-bytes and --crlf need --format=ihex or --format=srec");
+        return line;
+    }
+    // "-" can only be the binary output (standard output); before "--" it is no parameter file.
+    if (!given.names.empty() && given.names[0] == "-" && given.names_before_double_dash > 0) {
+        refuse(line, "unknown option '-'");
+    } else if (given.names.size() > kMaximumNames) {
+        refuse(line, "too many arguments");
+    } else {
+        line.names = given.names;
     }
     return line;
 }

@@ -2,6 +2,9 @@
 // gives, and the one or two names the node's operators have always typed.
 #pragma once
 
+#include "image/image_encoding.h"
+#include "image/record_layout.h"
+
 #include <string>
 #include <vector>
 
@@ -26,15 +29,18 @@ struct CommandLine {
     bool replace_without_question = false; // -y, --yes
     bool quiet = false;                    // -q, --quiet
     DiagnosticForm diagnostics = DiagnosticForm::classic;
+    ImageEncoding format = ImageEncoding::binary; // --format=bin|ihex|srec
+    RecordLayout records;                         // --record-bytes=16|32, --crlf (text formats)
+    bool verbose = false;                         // --verbose: the image's checksums
     // The parameter file and, when given, the binary output, as typed.
     std::vector<std::string> names;
     // For Request::refused: the message and the hint, each line ending in '\n'.
     std::string refusal;
 };
 
-// Reads argv with getopt_long: options may stand anywhere and do not count as names, "--" ends
-// them; --help and --version take effect where they stand. A third name, or any argument
-// beginning with '-' but "-" as the binary output, refuses the line.
+// Reads argv as every program's command line is read (shell/command_line_reader.h): options
+// anywhere, "--" ends them, -h, --help and --version where they stand. A third name, or any
+// argument beginning with '-' but "-" as the binary output, refuses the line.
 CommandLine parse_command_line(int argc, char** argv);
 
 // The options, one a line, for --help.

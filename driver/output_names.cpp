@@ -8,7 +8,6 @@ namespace rezed {
 
 namespace {
 
-constexpr std::string_view kBinaryExtension = ".BIN";
 constexpr std::string_view kListExtension = ".LST";
 
 bool same_inode(const struct stat& a, const struct stat& b) {
@@ -44,11 +43,12 @@ std::string with_extension_at_first_dot(std::string_view name, std::string_view 
     return result;
 }
 
-std::string binary_output_name(std::string_view parameter_name, const char* output_argument) {
+std::string binary_output_name(std::string_view parameter_name, const char* output_argument,
+                               std::string_view extension) {
     if (output_argument != nullptr) {
         return output_argument;
     }
-    return derived_name(parameter_name, kBinaryExtension);
+    return derived_name(parameter_name, extension);
 }
 
 std::string list_file_name(std::string_view parameter_name, const char* output_argument) {

@@ -13,9 +13,11 @@ namespace rezed {
 std::string with_extension_at_first_dot(std::string_view name, std::string_view extension);
 
 // The binary output file: output_argument unchanged when given (not nullptr),
-// otherwise the parameter file's name with ".BIN", its last component
-// upper-cased (directories stay as typed).
-std::string binary_output_name(std::string_view parameter_name, const char* output_argument);
+// otherwise the parameter file's name with extension (".BIN", ".HEX", ".S19"
+// as the output's format has it), its last component upper-cased
+// (directories stay as typed).
+std::string binary_output_name(std::string_view parameter_name, const char* output_argument,
+                               std::string_view extension);
 
 // The list file: named after output_argument when given, otherwise after the
 // parameter file, with ".LST", its last component upper-cased.

@@ -39,17 +39,18 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Finish>
 bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
-                         Finish finish, const MasterImage& master,
-                         const ChannelModeTable& channel_mode_table) {
+                         Finish finish, const BinaryContent& content) {
     if (!output) {
         console_printf(console, "\n\aCan't open output file\n");
         return false;
     }
-    console_progress(console, "\nWriting binary file \"%s\"...", name.c_str());
+    console_progress(console, "\nWriting %s file \"%s\"...", encoding_row(content.encoding).title,
+                     name.c_str());
     // Every piece goes through the output's checked write, the card programs as much as the
     // master; the first failed write ends the writing.
-    const bool written = put_binary_image(
-        master, channel_mode_table,
+    const bool written = put_encoded_image(
+        content.master, content.channel_mode_table, content.encoding, content.layout,
+        content.header,
         [&output](std::span<const std::uint8_t> piece) { return output->write(piece); });
     if (!finish(console, *output, written)) {
         return false;
@@ -61,15 +62,14 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
 } // namespace
 
 bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
-                       const MasterImage& master, const ChannelModeTable& channel_mode_table) {
+                       const BinaryContent& content) {
     std::optional<OutputFile> file = OutputFile::open(place);
-    return write_binary_output(console, name, file, finish_placed, master, channel_mode_table);
+    return write_binary_output(console, name, file, finish_placed, content);
 }
 
 bool write_binary_stream(Console& console, const std::string& name,
-                         std::optional<StreamOutput> stream, const MasterImage& master,
-                         const ChannelModeTable& channel_mode_table) {
-    return write_binary_output(console, name, stream, finish_streamed, master, channel_mode_table);
+                         std::optional<StreamOutput> stream, const BinaryContent& content) {
+    return write_binary_output(console, name, stream, finish_streamed, content);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,

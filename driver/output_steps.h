@@ -2,6 +2,7 @@
 // that every progress text and failure message of the outputs has one home.
 #pragma once
 
+#include "image/image_encoding.h"
 #include "image/list_report.h"
 #include "image/master_images.h"
 #include "platform/console.h"
@@ -14,18 +15,27 @@
 
 namespace rezed {
 
-// Opens the binary output at place, prints "\nWriting binary file \"name\"..." and writes the
-// whole program memory, flushed to disk; " OK!" when it is in place. On failure prints
-// "\n\aCan't open output file\n" or "\n\aFile write error\n" and returns false, the old file
-// left as it was.
+// What the binary output holds: the program memory of master and the mode table, in the form the
+// operator chose (header names the node in an S-record file).
+struct BinaryContent {
+    const MasterImage& master;
+    const ChannelModeTable& channel_mode_table;
+    ImageEncoding encoding;
+    RecordLayout layout;
+    std::string header;
+};
+
+// Opens the binary output at place, prints "\nWriting binary file \"name\"..." ("Intel HEX file",
+// "S-record file" for those) and writes the whole program memory, flushed to disk; " OK!" when it
+// is in place. On failure prints "\n\aCan't open output file\n" or "\n\aFile write error\n"
+// and returns false, the old file left as it was.
 bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
-                       const MasterImage& master, const ChannelModeTable& channel_mode_table);
+                       const BinaryContent& content);
 
 // The same for an output written in place, stream: a device, a FIFO or standard output; a
 // stream that could not be opened (nullopt) gives "\n\aCan't open output file\n".
 bool write_binary_stream(Console& console, const std::string& name,
-                         std::optional<StreamOutput> stream, const MasterImage& master,
-                         const ChannelModeTable& channel_mode_table);
+                         std::optional<StreamOutput> stream, const BinaryContent& content);
 
 // Prints "\nWriting list file \"name\"..." and writes the report of source to place, flushed to
 // disk, then prints " OK!\n"; on failure prints "\n\aCan't open list file\n" or

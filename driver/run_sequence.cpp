@@ -6,9 +6,10 @@
 #include "driver/output_names.h"
 #include "driver/output_steps.h"
 #include "driver/program_check.h"
+#include "image/binary_image.h"
 #include "image/image_checksum.h"
+#include "image/image_sums.h"
 #include "image/master_images.h"
-#include "payload/payload_checks.h"
 #include "platform/ascii.h"
 #include "platform/console.h"
 #include "platform/dos_names.h"
@@ -16,8 +17,12 @@
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/stream_output.h"
+#include "shell/program_shell.h"
+#include "shell/standard_output.h"
+#include "shell/version_text.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -58,31 +63,15 @@ struct RunNames {
     BinaryOutput binary;
 };
 
-// The version, and which node programs this build carries only as stand-ins:
-// images it writes with those are for testing, not for a node.
-std::string version_text() {
-    std::string text = std::string("REZED ") + kVersionText + "\n";
-    std::string stand_ins;
-    for (const PayloadShape& shape : kPayloadShapes) {
-        if (payload_is_stand_in(shape.id)) {
-            stand_ins += (stand_ins.empty() ? "" : ", ") + std::string(shape.name);
-        }
-    }
-    if (!stand_ins.empty()) {
-        text += "Stand-in node programs, images for testing only: " + stand_ins + "\n";
-    }
-    return text;
-}
-
 // --help and --version answer on standard output, without the banner, so
 // that they can be read or piped as on any other Linux command.
 int print_information(Request request) {
     if (request == Request::help) {
-        std::printf("%s%s%s", kUsageText, kHelpText, kOptionHelpText);
+        print_output(std::string(kUsageText) + kHelpText + kOptionHelpText);
     } else {
-        std::fputs(version_text().c_str(), stdout);
+        print_output(version_text("rezed"));
     }
-    return std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+    return flush_output("rezed") ? kExitSuccess : kExitFailure;
 }
 
 // Asks before the binary output replaces a file; only y or Y goes on.
@@ -102,12 +91,15 @@ OutputTarget output_target(const std::string& typed) {
     return OutputTarget{upper_cased_ascii(typed), resolve_name_for_create(typed)};
 }
 
-BinaryOutput binary_output(const std::string& typed_parameter, const std::string* typed_output) {
+BinaryOutput binary_output(const std::string& typed_parameter, const std::string* typed_output,
+                           ImageEncoding encoding) {
     if (typed_output != nullptr && *typed_output == "-") {
         return BinaryOutput{OutputTarget{"-", ""}, true};
     }
     const char* given = typed_output != nullptr ? typed_output->c_str() : nullptr;
-    return BinaryOutput{output_target(binary_output_name(typed_parameter, given)), false};
+    return BinaryOutput{output_target(binary_output_name(typed_parameter, given,
+                                                         encoding_row(encoding).extension)),
+                        false};
 }
 
 // Whether the binary output would land on the parameter file itself, under
@@ -147,12 +139,26 @@ BinaryKind binary_kind(const OutputPlace& place) {
 
 // Writes the image in place into a device, a FIFO or standard output (no place).
 bool write_binary_in_place(Console& console, const BinaryOutput& binary, const OutputPlace* place,
-                           const MasterImage& master, const ChannelModeTable& table) {
+                           const BinaryContent& content) {
     return write_binary_stream(console, binary.target.name,
                                place == nullptr
                                    ? StreamOutput::standard_output()
                                    : StreamOutput::open(place->directory.get(), place->name),
-                               master, table);
+                               content);
+}
+
+// The node's own call names it in an S-record file's header.
+std::string node_name(const ConfigBlock& block) {
+    CallText text;
+    format_call(block.mycall(), text);
+    return text.data();
+}
+
+// The checksums a programmer shows of its buffer, one line after the summary.
+void print_image_sums(Console& console, const MasterImage& master, const ChannelModeTable& table) {
+    const auto image = std::make_unique<BinaryImage>();
+    assemble_binary_image(master, table, *image);
+    console_printf(console, "\n%s", image_sums_text(image_sums(*image)).c_str());
 }
 
 // Everything after a summary without errors: the checksum, both names, the
@@ -163,9 +169,13 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
     compute_image_checksum(master);
+    if (line.verbose) {
+        print_image_sums(console, master, images.channel_mode_table);
+    }
     const BinaryOutput& binary = names.binary;
-    // An image shown on the terminal is lost to the operator and garbles the screen.
-    if (binary.standard_output && isatty(STDOUT_FILENO) == 1) {
+    // An image shown on the terminal is lost to the operator and garbles the screen; a text dump
+    // is only text.
+    if (binary.standard_output && isatty(STDOUT_FILENO) == 1 && !encoding_is_text(line.format)) {
         console_printf(console, "\n\aBinary output to a terminal refused\n");
         return kExitFailure;
     }
@@ -199,11 +209,12 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         !overwrite_confirmed(console)) {
         return kExitFailure;
     }
+    const BinaryContent content{master, images.channel_mode_table, line.format, line.records,
+                                node_name(state.current_block)};
     const bool written =
         in_place ? write_binary_in_place(console, binary, binary_place ? &*binary_place : nullptr,
-                                         master, images.channel_mode_table)
-                 : write_binary_file(console, binary.target.name, *binary_place, master,
-                                     images.channel_mode_table);
+                                         content)
+                 : write_binary_file(console, binary.target.name, *binary_place, content);
     if (!written) {
         return kExitFailure;
     }
@@ -246,7 +257,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
         console_printf(console, "Can't open input file\n");
         return kExitFailure;
     }
-    names.binary = binary_output(names.typed_parameter, names.typed_output);
+    names.binary = binary_output(names.typed_parameter, names.typed_output, line.format);
     const bool same_text = names.typed_output != nullptr &&
                            names.parameter_name == upper_cased_ascii(*names.typed_output);
     if (same_text || binary_is_parameter_file(names)) {
@@ -270,6 +281,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
+    begin_program();
     ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even

@@ -1,30 +1,8 @@
 #include "image/binary_image_file.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace rezed {
-
-std::optional<std::vector<std::uint8_t>> read_file_start(const std::string& path,
-                                                         std::size_t limit) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[4096];
-    std::size_t got;
-    while (bytes.size() < limit &&
-           (got = std::fread(chunk, 1, std::min(sizeof chunk, limit - bytes.size()), file)) > 0) {
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        return std::nullopt;
-    }
-    return bytes;
-}
 
 std::span<const std::uint8_t, kMasterImageSize> master_of(const BinaryImage& image) {
     return std::span(image).subspan<binary_offset::master_image, kMasterImageSize>();

@@ -1,5 +1,6 @@
-// A binary image file read back from disk: the node's whole program memory as
-// the compiler wrote it, taken apart into the pieces the inspector looks at.
+// A binary image read back: the node's whole program memory as the compiler wrote it, taken
+// apart into the pieces the inspector looks at. The bytes come from the programs, which read the
+// file through platform/file_image.
 #pragma once
 
 #include "image/binary_image.h"
@@ -9,16 +10,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace rezed {
-
-// The file at path up to its first limit bytes, or nullopt when it cannot be read.
-std::optional<std::vector<std::uint8_t>> read_file_start(const std::string& path,
-                                                         std::size_t limit);
 
 // The master image in the upper half.
 std::span<const std::uint8_t, kMasterImageSize> master_of(const BinaryImage& image);

@@ -19,6 +19,8 @@ inline constexpr std::uint8_t kMaxInfoboxTimeout =
     config_field(FieldId::infobox_timeout).valid.high;
 inline constexpr std::uint16_t kMinBaud = config_field(FieldId::channel_baud).valid.low;
 inline constexpr std::uint16_t kMaxBaud = config_field(FieldId::channel_baud).valid.high;
+// channel_baud holds the rate in hundreds of baud.
+inline constexpr std::uint16_t kBaudUnit = 100;
 // PARMS s leaves this in a channel whose SSID it took away.
 inline constexpr std::uint8_t kSsidTakenAway = 99;
 inline constexpr std::uint8_t kSsidUnset = config_field(FieldId::channel_ssid).valid.other;

@@ -156,17 +156,25 @@ CheckOutcome channel_mode_table(const ImageUnderCheck& in) {
     return passed(std::move(expected), std::move(entries));
 }
 
+// The variant of a master that is not built in is told by its configuration area; one with
+// neither variant's area cannot be read, nor compiled for.
+CheckOutcome config_area(const ImageUnderCheck& in) {
+    std::string expected = format_text("the SoloImage's (%zu bytes) or the NormalImage's (%zu bytes)",
+                                       kSoloConfigAreaSize, kNormalConfigAreaSize);
+    if (in.master.layout == MasterVariant::unknown) {
+        return failed(std::move(expected), "neither");
+    }
+    return passed(std::move(expected), format_text("the %s's", master_name(in.master.layout)));
+}
+
+// Another master program is no fault: the operator's build may carry it, and its structure is
+// checked on its own by the checks around this one.
 CheckOutcome master_program(const ImageUnderCheck& in) {
     std::string expected = "the built-in SoloImage or NormalImage";
     if (in.master.built_in != MasterVariant::unknown) {
         return passed(std::move(expected), master_name(in.master.built_in));
     }
-    std::string found = "unknown master program";
-    if (in.master.layout != MasterVariant::unknown) {
-        found +=
-            format_text(", with the configuration area of the %s", master_name(in.master.layout));
-    }
-    return failed(std::move(expected), std::move(found));
+    return {CheckStatus::noted, std::move(expected), "another program"};
 }
 
 CheckOutcome io_window(const ImageUnderCheck& in) {
@@ -345,6 +353,8 @@ constexpr ImageCheck kImageChecks[] = {
     {CheckId::fill, "fill", binary_offset::fill, binary_offset::channel_mode_table - 1, fill},
     {CheckId::channel_mode_table, "ChannelModeTable", binary_offset::channel_mode_table,
      binary_offset::master_image - 1, channel_mode_table},
+    {CheckId::config_area, "configuration area", binary_offset::master_image, kNoAddress,
+     config_area},
     {CheckId::master_program, "master program", binary_offset::master_image, kBinaryImageSize - 1,
      master_program},
     {CheckId::io_window, "I/O window", in_image(master_offset::io_window),

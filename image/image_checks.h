@@ -15,11 +15,13 @@
 namespace rezed {
 
 enum class CheckId {
+    dump, // a text dump's records: each fault or gap, or that they cover the image once
     file_size,
     ax25_records,
     terminal_records,
     fill,
     channel_mode_table,
+    config_area,
     master_program,
     io_window,
     image_checksum,
@@ -35,7 +37,8 @@ enum class CheckId {
     terminal_identity,
 };
 
-// passed and failed decide the exit status; noted only informs (another card program).
+// passed and failed decide the exit status; noted only informs (another node program, a gap of a
+// text dump filled as asked).
 enum class CheckStatus { passed, failed, noted };
 
 struct CheckFinding {

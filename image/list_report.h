@@ -4,14 +4,12 @@
 
 #include "image/config_block.h"
 #include "image/master_images.h"
+#include "image/program_version.h"
 
 #include <string>
 #include <string_view>
 
 namespace rezed {
-
-// The program version: the banner shows it and the report's title repeats it.
-inline constexpr const char* kVersionText = "3.3f";
 
 // What the report shows: one configuration block and the mode table beside it.
 struct ListSource {

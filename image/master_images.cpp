@@ -1,5 +1,7 @@
 #include "image/master_images.h"
 
+#include <algorithm>
+
 namespace rezed {
 
 ConfigBlock config_block_of(MasterImage& image) {
@@ -9,6 +11,12 @@ ConfigBlock config_block_of(MasterImage& image) {
 ConfigBlock init_master_images(MasterImages& images, const char* parameter_file_name) {
     images.solo = SoloImage;
     images.normal = NormalImage;
+    return reinit_master_images(images, parameter_file_name);
+}
+
+ConfigBlock reinit_master_images(MasterImages& images, const char* parameter_file_name) {
+    std::copy_n(SoloImage.begin(), kConfigBlockSize, images.solo.begin());
+    std::copy_n(NormalImage.begin(), kConfigBlockSize, images.normal.begin());
     const ConfigBlock solo = config_block_of(images.solo);
     init_config_block(solo, parameter_file_name);
     solo.set_compress(1);

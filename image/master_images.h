@@ -47,6 +47,12 @@ ConfigBlock config_block_of(MasterImage& image);
 // Normal block, which is current when compiling starts.
 ConfigBlock init_master_images(MasterImages& images, const char* parameter_file_name);
 
+// What init_master_images leaves, for images that it prepared and that only compiling has
+// written since: compiling writes the blocks and the mode table and nothing else, so only they
+// are put back (the blocks copied from the supplied programs, then their defaults), not the
+// 64 KiB of both programs. Returns the Normal block.
+ConfigBlock reinit_master_images(MasterImages& images, const char* parameter_file_name);
+
 // Whether block is the SoloImage's own block (its identity, not its contents).
 bool is_solo_block(const MasterImages& images, ConfigBlock block);
 

@@ -43,9 +43,11 @@ std::string mode_letter_text(const ModeLetter& letter) {
     std::string text = format_text("Mode letter %c: sets bit %d (0x%04X) of the channel's mode word.",
                                    letter.letter, std::countr_zero(letter.bit), letter.bit);
     if (letter.refusal != nullptr) {
+        // The mode's name is the refusal's first words: "Sync mode only with solomaster".
         const std::string_view refusal = letter.refusal;
-        text += "\n" + std::string(refusal.substr(0, refusal.find(" only"))) +
-                ": only with SOLO; the normal master refuses it with \"" + letter.refusal + "\".";
+        const std::string_view name = refusal.substr(0, refusal.find(" only"));
+        text += format_text("\n%.*s: only with SOLO; the normal master refuses it with \"%s\".",
+                            static_cast<int>(name.size()), name.data(), letter.refusal);
     } else {
         text += "\nIts meaning belongs to the node's programs.";
     }

@@ -4,12 +4,12 @@
 #include "compiler/line_compiler.h"
 #include "image/binary_image_file.h"
 #include "net/image_input.h"
+#include "platform/file_image.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <sys/stat.h>
 
 namespace rezed {
@@ -21,7 +21,7 @@ constexpr std::size_t kDiagnosticsShown = 3;
 constexpr char kCtrlZ = 0x1A;
 
 // A NUL before the end of the text (a Ctrl-Z ends it) marks a file no operator wrote.
-bool holds_binary(const std::vector<std::uint8_t>& bytes) {
+bool holds_binary(std::span<const std::uint8_t> bytes) {
     const auto end = std::find(bytes.begin(), bytes.end(), kCtrlZ);
     return std::find(bytes.begin(), end, 0) != end;
 }
@@ -40,7 +40,8 @@ std::string upper_base_name(const std::string& path) {
 // The compiler's diagnostics, each "\nLine %3d: [warning: ]TEXT", as findings of the file.
 void add_diagnostics(const std::string& text, const Node& node, FindingList& findings) {
     std::size_t shown = 0;
-    for (std::size_t at = text.find("\nLine "); at != std::string::npos && shown < kDiagnosticsShown;
+    for (std::size_t at = text.find("\nLine ");
+         at != std::string::npos && shown < kDiagnosticsShown;
          at = text.find("\nLine ", at + 1), ++shown) {
         char* rest = nullptr;
         const long long line = std::strtoll(text.c_str() + at + 6, &rest, 10);
@@ -63,8 +64,8 @@ void add_compile_failure(const CompileState& state, const std::string& diagnosti
                          const Node& node, FindingList& findings) {
     std::string counts = counted(static_cast<std::size_t>(state.error_count), "error", "errors");
     if (state.warning_count > 0) {
-        counts += ", " + counted(static_cast<std::size_t>(state.warning_count), "warning",
-                                 "warnings");
+        counts +=
+            ", " + counted(static_cast<std::size_t>(state.warning_count), "warning", "warnings");
     }
     findings.add(file_place(node.path, node.input), FindingKind::error,
                  "does not compile (" + counts + "); the first follow, 'rezed " + node.path +
@@ -74,7 +75,10 @@ void add_compile_failure(const CompileState& state, const std::string& diagnosti
 
 } // namespace
 
-NodeReader::NodeReader() : images_(std::make_unique<MasterImages>()) {}
+NodeReader::NodeReader() : images_(std::make_unique<MasterImages>()) {
+    // The programs are copied once; each compile puts back only what compiling changes.
+    init_master_images(*images_, "");
+}
 
 std::optional<Node> NodeReader::compile(const std::string& path, std::size_t input,
                                         const std::string& text, FindingList& findings) {
@@ -90,7 +94,7 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
         return std::nullopt;
     }
     const std::string name = upper_base_name(path);
-    CompileState state(*images_, init_master_images(*images_, name.c_str()), diagnostics);
+    CompileState state(*images_, reinit_master_images(*images_, name.c_str()), diagnostics);
     compile_text(state, text);
     std::fclose(diagnostics);
     const std::string captured(buffer, length);
@@ -114,37 +118,36 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
     return node;
 }
 
+std::nullopt_t NodeReader::unread(const Place& file, const std::string& why,
+                                  FindingList& findings) {
+    ++unread_;
+    findings.add(file, FindingKind::error, why);
+    return std::nullopt;
+}
+
 std::optional<Node> NodeReader::read(const std::string& path, std::size_t input,
                                      FindingList& findings) {
     const Place file = file_place(path, input);
     struct stat status;
     if (stat(path.c_str(), &status) != 0) {
-        findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
-        return std::nullopt;
+        return unread(file, std::string("cannot read: ") + std::strerror(errno), findings);
     }
     if (S_ISDIR(status.st_mode)) {
-        findings.add(file, FindingKind::error, "a directory, not a parameter file or an image");
-        return std::nullopt;
+        return unread(file, "a directory, not a parameter file or an image", findings);
     }
     if (!S_ISREG(status.st_mode)) {
-        findings.add(file, FindingKind::error, "not a regular file");
-        return std::nullopt;
+        return unread(file, "not a regular file", findings);
     }
-    // One byte more than an image tells an image from a longer file.
-    std::optional<std::vector<std::uint8_t>> bytes =
-        read_file_start(path, kBinaryImageSize + 1);
-    if (bytes && bytes->size() > kBinaryImageSize) {
-        bytes = read_file_start(path, std::numeric_limits<std::size_t>::max());
+    // Read once, whole: an image or a parameter file of any length.
+    const std::optional<FileView> contents = FileView::of_path(path.c_str());
+    if (!contents) {
+        return unread(file, std::string("cannot read: ") + std::strerror(errno), findings);
     }
-    if (!bytes) {
-        findings.add(file, FindingKind::error, std::string("cannot read: ") + std::strerror(errno));
-        return std::nullopt;
-    }
-    return read_bytes(path, input, *bytes, findings);
+    return read_bytes(path, input, contents->bytes(), findings);
 }
 
 std::optional<Node> NodeReader::read_bytes(const std::string& path, std::size_t input,
-                                           const std::vector<std::uint8_t>& bytes,
+                                           std::span<const std::uint8_t> bytes,
                                            FindingList& findings) {
     std::optional<std::string> not_an_image = "not 65,536 bytes";
     if (bytes.size() == kBinaryImageSize) {

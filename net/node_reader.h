@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,15 +24,22 @@ class NodeReader {
     // The node of a file's bytes, as read takes them once the file is read:
     // path names the file in findings and gives a parameter file its default call.
     std::optional<Node> read_bytes(const std::string& path, std::size_t input,
-                                   const std::vector<std::uint8_t>& bytes, FindingList& findings);
+                                   std::span<const std::uint8_t> bytes, FindingList& findings);
+    // How many of the files read so far could not be read at all (missing, unreadable, no
+    // regular file).
+    std::size_t unread_count() const { return unread_; }
 
   private:
+    // Counts a file that could not be read and says why; no node.
+    std::nullopt_t unread(const Place& file, const std::string& why, FindingList& findings);
     // Compiles text under the file's base name, as rezed would compile that file.
-    std::optional<Node> compile(const std::string& path, std::size_t input,
-                                const std::string& text, FindingList& findings);
+    std::optional<Node> compile(const std::string& path, std::size_t input, const std::string& text,
+                                FindingList& findings);
 
-    // One set of master images for every compile: only the block is kept of each.
+    // One set of master images for every compile: only the block is kept of each, and only the
+    // blocks are put back for the next.
     std::unique_ptr<MasterImages> images_;
+    std::size_t unread_ = 0;
 };
 
 } // namespace rezed

@@ -36,6 +36,9 @@ class DosTextReader {
     // NUL-terminated, valid until the next call; nullptr at the end of the file before any
     // character or when a read fails (a partly read line is then dropped).
     const char* next_line();
+    // Behind the last byte of the line last handed out (where its NUL stands): its length counts
+    // every byte the file held for it, also those behind a NUL byte in it.
+    const char* line_end() const { return terminator_; }
     // Releases the file; reading then finds the end. Safe to call more than once.
     void close();
 

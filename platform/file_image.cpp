@@ -2,7 +2,9 @@
 
 #include "platform/file_calls.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,7 +81,8 @@ std::optional<FileView> FileView::of(std::FILE* file) {
     return of_descriptor(fileno(file), position < 0 ? 0 : static_cast<std::size_t>(position));
 }
 
-std::optional<FileView> FileView::of_descriptor(int fd, std::size_t offset) {
+std::optional<FileView> FileView::of_descriptor(int fd, std::size_t offset,
+                                                std::size_t read_limit) {
     struct stat info;
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     const auto size = regular ? static_cast<std::size_t>(info.st_size) : 0;
@@ -93,9 +96,12 @@ std::optional<FileView> FileView::of_descriptor(int fd, std::size_t offset) {
     if (regular && lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> read((size > offset ? size - offset : 0) + kReadBlockSize);
+    // One byte more than the limit tells a longer file from one that ends there.
+    const std::size_t most = read_limit == SIZE_MAX ? SIZE_MAX : read_limit + 1;
+    std::vector<std::uint8_t> read(
+        std::min((size > offset ? size - offset : 0) + kReadBlockSize, most));
     std::size_t filled = 0;
-    while (true) {
+    while (filled < most) {
         const ssize_t count = file_calls().read(fd, read.data() + filled, read.size() - filled);
         if (count < 0 && errno == EINTR) {
             continue;
@@ -107,24 +113,40 @@ std::optional<FileView> FileView::of_descriptor(int fd, std::size_t offset) {
             break;
         }
         filled += static_cast<std::size_t>(count);
-        if (filled == read.size()) {
-            read.resize(read.size() + kReadBlockSize);
+        if (filled == read.size() && filled < most) {
+            read.resize(std::min(read.size() + kReadBlockSize, most));
         }
     }
-    read.resize(filled);
-    return FileView(std::move(read));
+    const bool cut = filled > read_limit;
+    read.resize(cut ? read_limit : filled);
+    return FileView(std::move(read), cut);
+}
+
+std::optional<FileView> FileView::of_path(const char* path, std::size_t read_limit) {
+    const int fd = file_calls().open(AT_FDCWD, path, O_RDONLY | O_CLOEXEC, 0);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    std::optional<FileView> view = of_descriptor(fd, 0, read_limit);
+    // Only read: a failed close loses nothing, and the read's own error is what counts.
+    const int read_error = errno;
+    file_calls().close(fd);
+    errno = read_error;
+    return view;
 }
 
 FileView::FileView(void* mapping, std::size_t mapping_size, std::size_t offset)
     : mapping_(mapping), mapping_size_(mapping_size),
       bytes_(static_cast<const std::uint8_t*>(mapping) + offset, mapping_size - offset) {}
 
-FileView::FileView(std::vector<std::uint8_t> read) : read_(std::move(read)), bytes_(read_) {}
+FileView::FileView(std::vector<std::uint8_t> read, bool cut)
+    : read_(std::move(read)), bytes_(read_), cut_(cut) {}
 
 FileView::FileView(FileView&& other) noexcept
     : mapping_(std::exchange(other.mapping_, nullptr)),
       mapping_size_(std::exchange(other.mapping_size_, 0)), read_(std::move(other.read_)),
-      bytes_(mapping_ != nullptr ? other.bytes_ : std::span<const std::uint8_t>(read_)) {
+      bytes_(mapping_ != nullptr ? other.bytes_ : std::span<const std::uint8_t>(read_)),
+      cut_(other.cut_) {
     other.bytes_ = {};
 }
 

@@ -1,4 +1,5 @@
-// Whole files in memory, for the program-file check and the build-time tools.
+// Whole files in memory: the one reader of every program's input files (an image, a parameter
+// file of a network, the program's own file), and the build-time tools' reads and writes.
 #pragma once
 
 #include <cstddef>
@@ -27,8 +28,13 @@ class FileView {
     // The view of file from where it stands; nothing on a read error.
     static std::optional<FileView> of(std::FILE* file);
     // The view of the open descriptor fd from offset on, mapped or read through the file seam;
-    // nothing on a read error.
-    static std::optional<FileView> of_descriptor(int fd, std::size_t offset);
+    // nothing on a read error. A file that cannot be mapped is read up to read_limit bytes, so
+    // that an endless stream (a device, a pipe) ends the read.
+    static std::optional<FileView> of_descriptor(int fd, std::size_t offset,
+                                                 std::size_t read_limit = SIZE_MAX);
+    // The file at path, opened, read and closed through the file seam, with of_descriptor's
+    // read_limit; nothing, with errno set, when it cannot be opened or read.
+    static std::optional<FileView> of_path(const char* path, std::size_t read_limit = SIZE_MAX);
 
     FileView(FileView&& other) noexcept;
     FileView& operator=(FileView&&) = delete;
@@ -36,17 +42,20 @@ class FileView {
     FileView& operator=(const FileView&) = delete;
     ~FileView();
 
-    // The bytes from the position the file stood at to its end.
+    // The bytes from the position the file stood at to its end (or to the read limit).
     std::span<const std::uint8_t> bytes() const { return bytes_; }
+    // Whether bytes() stopped at the read limit before the file's end was seen.
+    bool cut() const { return cut_; }
 
   private:
     FileView(void* mapping, std::size_t mapping_size, std::size_t offset);
-    explicit FileView(std::vector<std::uint8_t> read);
+    FileView(std::vector<std::uint8_t> read, bool cut);
 
     void* mapping_ = nullptr;
     std::size_t mapping_size_ = 0;
     std::vector<std::uint8_t> read_;
     std::span<const std::uint8_t> bytes_;
+    bool cut_ = false;
 };
 
 } // namespace rezed

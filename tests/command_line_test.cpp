@@ -129,9 +129,10 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         {"--diagnostics=gnu names the file as opened", {"--diagnostics=gnu", "cfg/bad.par"}, {},
          "", true,
          "\nCompiling parameter file..."
-         "\nCfg/Bad.Par:1: error: parameter out of range"
-         "\nCfg/Bad.Par:3: error: master speed undefined"
-         "\nCfg/Bad.Par:3: warning: No userport defined"
+         "\nCfg/Bad.Par:1:7: error: parameter out of range"
+         "\nCfg/Bad.Par:1:7: note: the master clock is 4, 8, 12 or 16 MHz"
+         "\nCfg/Bad.Par:3:1: error: master speed undefined"
+         "\nCfg/Bad.Par:3:1: warning: No userport defined"
          "\n2 error(s) encountered\n\a",
          1, {}, 0},
         {"--diagnostics=classic is the default", {"cfg/bad.par", "--diagnostics", "classic"}, {},
@@ -141,7 +142,7 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
         {"a bad value", {"--diagnostics=xml", "NODE.PAR"}, {}, "", false,
          "rezed: unknown option '--diagnostics=xml'\n" + kTryHelp, 1, {}, 0},
         {"a missing value", {"NODE.PAR", "--diagnostics"}, {}, "", false,
-         "rezed: unknown option '--diagnostics'\n" + kTryHelp, 1, {}, 0},
+         "rezed: option '--diagnostics' needs a value\n" + kTryHelp, 1, {}, 0},
         {"an unknown letter", {"NODE.PAR", "-o", "out.bin"}, {}, "", false,
          "rezed: unknown option '-o'\n" + kTryHelp, 1, {}, 0},
         {"an unknown letter among known ones", {"NODE.PAR", "-yxq"}, {}, "", false,

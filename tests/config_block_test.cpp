@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
 
 namespace rezed {
 namespace {
@@ -50,6 +51,24 @@ TEST(InitMasterImages, TakesTheDefaultCallFromTheFileName) {
         test::CompileFixture fixture(name);
         EXPECT_EQ(0, std::memcmp(fixture.block_bytes(), call, 7)) << name;
     }
+}
+
+// Whatever compiling wrote into the blocks and the mode table, putting them back leaves the
+// images exactly as a fresh start under the new name does, the SoloImage's compress byte
+// included.
+TEST(InitMasterImages, PuttingTheBlocksBackGivesAFreshStart) {
+    test::CompileFixture fixture("QX1OLD.PAR");
+    MasterImages& images = fixture.images();
+    std::fill_n(images.solo.begin(), 300, 0x5A);
+    std::fill_n(images.normal.begin(), 300, 0xA5);
+    images.channel_mode_table.fill(kCardTerminal);
+    const ConfigBlock current = reinit_master_images(images, "QX1NEW.PAR");
+    const auto fresh = std::make_unique<MasterImages>();
+    init_master_images(*fresh, "QX1NEW.PAR");
+    EXPECT_EQ(images.solo, fresh->solo);
+    EXPECT_EQ(images.normal, fresh->normal);
+    EXPECT_EQ(images.channel_mode_table, fresh->channel_mode_table);
+    EXPECT_EQ(current.bytes().data(), images.normal.data());
 }
 
 TEST(ConfigBlockView, StoresEachWordInTheMastersByteOrder) {

@@ -1,6 +1,7 @@
 // rezed-inspect on images the compiler wrote: a sound image passes every check
 // and is reported like its list file; an image damaged in any one region fails
 // the check that names that region, and only that one where nothing else can see it.
+#include "tests/support/carried_programs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/terminal_session.h"
@@ -121,6 +122,8 @@ TEST(InspectChecks, SoundImageIsReportedLikeItsListFile) {
                   "    ok     ChannelModeTable at 0x7FF0-0x7FFF: expected entry 0 0xFF, "
                   "entries 1 to 15 0, 1 or 0xFF, found "
                   "FF 01 FF FF FF FF FF FF FF FF FF FF FF FF FF FF\n" // TERMINAL 1
+                  "    ok     configuration area at 0x8000: expected the SoloImage's (502 "
+                  "bytes) or the NormalImage's (296 bytes), found the NormalImage's\n"
                   "    ok     master program at 0x8000-0xFFFF: expected the built-in "
                   "SoloImage or NormalImage, found NormalImage\n"
                   "    ok     I/O window at 0xFE00-0xFEFF: expected 0xFF, found 256 bytes "
@@ -156,6 +159,7 @@ struct Damage {
     const char* label;
     std::function<void(std::string&)> apply;
     std::vector<const char*> failed; // the start of each failing check's line, in order
+    const char* noted = nullptr;     // the start of a note's line that must be there
 };
 
 void flip(std::string& image, std::size_t offset) {
@@ -170,7 +174,8 @@ void set_field(std::string& image, std::size_t offset, std::uint8_t value) {
 constexpr const char* kAx25 = "FAILED Ax25CardProgram at 0x0000-0x3B3F: ";
 constexpr const char* kTerminal = "FAILED TerminalCardProgram at 0x3B40-0x7943: ";
 constexpr const char* kChecksumFailed = "FAILED image_checksum at 0xFFFC: ";
-constexpr const char* kMasterFailed = "FAILED master program at 0x8000-0xFFFF: ";
+// A master that differs from the built-in one is another program, checked on its own structure.
+constexpr const char* kMasterNoted = "note   master program at 0x8000-0xFFFF: ";
 
 TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
     ScratchDir dir;
@@ -216,12 +221,21 @@ TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
          {kChecksumFailed}},
         {"a byte of the master's program",
          [](std::string& i) { flip(i, kMaster + 0x1000); },
-         {kMasterFailed, kChecksumFailed}},
+         {kChecksumFailed},
+         kMasterNoted},
         {"a byte of the I/O window",
          [](std::string& i) { flip(i, 0xFE10); },
-         {kMasterFailed,
-          "FAILED I/O window at 0xFE00-0xFEFF: expected 0xFF, found 0xFE at 0xFE10"}},
-        {"the reset vector", [](std::string& i) { flip(i, 0xFFFF); }, {kMasterFailed}},
+         {"FAILED I/O window at 0xFE00-0xFEFF: expected 0xFF, found 0xFE at 0xFE10"},
+         kMasterNoted},
+        // Outside the checksum, another reset vector is only another program.
+        {"the reset vector", [](std::string& i) { flip(i, 0xFFFF); }, {}, kMasterNoted},
+        // The NormalImage's entry code right behind its area, erased: neither variant's area.
+        {"the configuration area's end",
+         [](std::string& i) { i[kMaster + 296] = static_cast<char>(0xFF); },
+         {"FAILED configuration area at 0x8000: expected the SoloImage's (502 bytes) or the "
+          "NormalImage's (296 bytes), found neither",
+          kChecksumFailed},
+         kMasterNoted},
         {"the checksum slot", [](std::string& i) { flip(i, kChecksum + 1); }, {kChecksumFailed}},
         // Fields out of range under a checksum that fits them.
         {"master_speed",
@@ -275,13 +289,19 @@ TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
         c.apply(image);
         ASSERT_TRUE(dir.write_file("DAMAGED.BIN", image));
         const ProcessResult result = inspect({dir.file("DAMAGED.BIN")});
-        EXPECT_EQ(result.exit_status, 1);
+        EXPECT_EQ(result.exit_status, c.failed.empty() ? 0 : 1);
+        if (c.noted != nullptr) {
+            EXPECT_NE(result.stdout_text.find(std::string("\n    ") + c.noted), std::string::npos);
+        }
         const std::vector<std::string> failed = failed_lines(result.stdout_text);
         ASSERT_EQ(failed.size(), c.failed.size()) << joined(failed);
         for (std::size_t k = 0; k < failed.size(); ++k) {
             EXPECT_EQ(failed[k].rfind(c.failed[k], 0), 0u) << failed[k];
         }
-        EXPECT_NE(result.stdout_text.find(std::to_string(c.failed.size()) + " check(s) failed\n"),
+        EXPECT_NE(result.stdout_text.find(c.failed.empty()
+                                              ? std::string("All checks passed\n")
+                                              : std::to_string(c.failed.size()) +
+                                                    " check(s) failed\n"),
                   std::string::npos);
     }
 }
@@ -368,7 +388,7 @@ TEST(InspectChecks, CommandLine) {
         {{"--extract", "DIR"}, "no binary file named"},
         {{"--bogus", "X.BIN"}, "unknown option '--bogus'"},
         {{"X.BIN", "-x"}, "unknown option '-x'"},
-        {{"X.BIN", "--extract"}, "unknown option '--extract'"},
+        {{"X.BIN", "--extract"}, "option '--extract' needs a value"},
         {{"--par", "--extract", "DIR", "X.BIN"}, "--par and --extract exclude each other"},
         {{"A.BIN", "B.BIN"}, "more than one binary file named"},
         {{"--par", "A.BIN", "B.BIN"}, "more than one binary file named"},
@@ -376,25 +396,30 @@ TEST(InspectChecks, CommandLine) {
     for (const auto& [arguments, refusal] : bad) {
         const ProcessResult result = inspect(arguments);
         EXPECT_EQ(result.exit_status, 2) << refusal;
-        EXPECT_EQ(result.stderr_text, "rezed-inspect: " + refusal + "\n" + usage);
+        EXPECT_EQ(result.stderr_text,
+                  "rezed-inspect: " + refusal + "\nTry 'rezed-inspect --help'.\n");
         EXPECT_EQ(result.stdout_text, "");
     }
-    const ProcessResult help = inspect({"--help"});
-    EXPECT_EQ(help.exit_status, 0);
-    EXPECT_EQ(help.stdout_text, usage);
+    // -h and --help wherever they stand, a long option by any unambiguous beginning.
+    for (const std::vector<std::string>& asked :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"X.BIN", "--help"}, {"--he", "X.BIN"}}) {
+        const ProcessResult help = inspect(asked);
+        EXPECT_EQ(help.exit_status, 0) << asked[0];
+        EXPECT_EQ(help.stdout_text, usage) << asked[0];
+    }
     const ProcessResult version = inspect({"--version"});
     EXPECT_EQ(version.exit_status, 0);
-    EXPECT_EQ(version.stdout_text, "rezed-inspect 3.3f\n");
+    EXPECT_EQ(version.stdout_text, test::expected_version("rezed-inspect"));
 
     const ProcessResult missing = inspect({dir.file("MISSING.BIN")});
-    EXPECT_EQ(missing.exit_status, 1);
+    EXPECT_EQ(missing.exit_status, 2);
     EXPECT_EQ(missing.stderr_text, "rezed-inspect: cannot read " + dir.file("MISSING.BIN") +
                                        ": No such file or directory\n");
     EXPECT_EQ(missing.stdout_text, "");
 
     // A directory opens, and its first read fails: nothing is reported on what was not read.
     const ProcessResult unreadable = inspect({dir.path()});
-    EXPECT_EQ(unreadable.exit_status, 1);
+    EXPECT_EQ(unreadable.exit_status, 2);
     EXPECT_EQ(unreadable.stderr_text,
               "rezed-inspect: cannot read " + dir.path() + ": Is a directory\n");
     EXPECT_EQ(unreadable.stdout_text, "");

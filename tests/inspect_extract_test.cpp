@@ -2,105 +2,34 @@
 // as the payload files of the build, byte for byte; stand-ins and damaged
 // images give nothing.
 #include "inspect/program_extraction.h"
+#include "payload/payload_checks.h"
 #include "platform/file_calls.h"
 #include "platform/output_file.h"
 #include "tests/support/carried_programs.h"
+#include "tests/support/extractable_image.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tools/operator_like_program.h"
-#include "payload/payload_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace rezed {
 namespace {
 
-constexpr std::size_t kMaster = 0x8000;
-constexpr std::size_t kChecksumSlot = 0x7FFC; // in a master image, two bytes
-constexpr std::size_t kTerminalAt = 0x3B40;
-
-std::string read_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string bytes;
-    if (file != nullptr) {
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            bytes += static_cast<char>(c);
-        }
-        std::fclose(file);
-    }
-    return bytes;
-}
-
-std::string shipped(PayloadId id) {
-    return read_file(std::string(REZED_SOURCE_DIR) + "/payload/" +
-                     std::string(payload_shape(id).name) + std::string(kPayloadFileSuffix));
-}
-
-std::uint8_t at(const std::string& bytes, std::size_t offset) {
-    return static_cast<std::uint8_t>(bytes[offset]);
-}
-
-// A stand-in with its marker overwritten, so that nothing tells it from a real
-// program; a card program gets its record sums made right again. No build carries it: the
-// operator-like programs of a test build have another text there.
-std::string look_real(PayloadId id) {
-    const std::string bytes = shipped(id);
-    const std::vector<std::uint8_t> program = operator_like_program(
-        payload_shape(id), std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-        "OTHER PROGRAMS THAN ANY BUILD CARRIES");
-    EXPECT_FALSE(std::equal(program.begin(), program.end(), bytes.begin(), bytes.end()));
-    return std::string(program.begin(), program.end());
-}
-
-std::string complemented(const std::string& bytes) {
-    std::string out = bytes;
-    for (char& c : out) {
-        c = static_cast<char>(~c);
-    }
-    return out;
-}
-
-void store_checksum(std::string& image) {
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < kChecksumSlot; ++i) {
-        if (i < 0x7E00 || i >= 0x7F00) {
-            sum += at(image, kMaster + i);
-        }
-    }
-    image[kMaster + kChecksumSlot] = static_cast<char>((sum >> 8) & 0xFF);
-    image[kMaster + kChecksumSlot + 1] = static_cast<char>(sum & 0xFF);
-}
-
-struct ProgramSet {
-    std::string ax25;
-    std::string terminal;
-    std::string master;
-};
-
-// The image the compiler would have written from text with these programs:
-// the compiled configuration block (all the compiler writes in the master)
-// placed into the set's master, the set's card programs in the lower half.
-std::string image_made_with(const ScratchDir& dir, const std::string& text, bool solo,
-                            const ProgramSet& set) {
-    EXPECT_TRUE(dir.write_file("NODE.PAR", text));
-    const ProcessResult run = run_process({REZED_EXE, "NODE.PAR"}, {.working_dir = dir.path()});
-    EXPECT_EQ(run.exit_status, 0) << run.stderr_text;
-    std::string image = dir.read_file("NODE.BIN").value_or("");
-    EXPECT_EQ(image.size(), 65536u);
-    image.replace(0, set.ax25.size(), complemented(set.ax25));
-    image.replace(kTerminalAt, set.terminal.size(), complemented(set.terminal));
-    const std::size_t compiled = solo ? 300 : 296; // the NormalImage's entry code follows at 296
-    image.replace(kMaster + compiled, set.master.size() - compiled, set.master.substr(compiled));
-    store_checksum(image);
-    return image;
-}
+using test::image_made_with;
+using test::kChecksumSlot;
+using test::kTerminalAt;
+using test::look_real;
+using test::ProgramSet;
+using test::read_file;
+using test::shipped;
 
 std::string file_in(const ScratchDir& dir, const std::string& name) {
     return dir.read_file(name).value_or("<missing>");
@@ -169,39 +98,41 @@ TEST(InspectExtract, AnImageOfOtherProgramsIsStillReportedAndRecovered) {
                             look_real(PayloadId::normal_image)};
     ASSERT_TRUE(dir.write_file("NODE.BIN", image_made_with(dir, kNormalText, false, set)));
 
+    // Checked on its own structure: that its programs are not this build's is a note.
     const ProcessResult report = run_process({REZED_INSPECT_EXE, dir.file("NODE.BIN")});
-    EXPECT_EQ(report.exit_status, 1);
+    EXPECT_EQ(report.exit_status, 0);
     for (const char* line : {
              "Mycall: QX1ABC  SSIDs: 0-9\n",
-             "    FAILED master program at 0x8000-0xFFFF: expected the built-in SoloImage or "
-             "NormalImage, found unknown master program, with the configuration area of the "
-             "NormalImage\n",
+             "    ok     configuration area at 0x8000: expected the SoloImage's (502 bytes) or the "
+             "NormalImage's (296 bytes), found the NormalImage's\n",
+             "    note   master program at 0x8000-0xFFFF: expected the built-in SoloImage or "
+             "NormalImage, found another program\n",
+             "    ok     image_checksum at 0xFFFC: ",
              "    note   Ax25CardProgram: expected the built-in Ax25CardProgram, found another "
              "program\n",
              "    note   TerminalCardProgram: expected the built-in TerminalCardProgram, found "
              "another program\n",
-             "1 check(s) failed\n",
+             "All checks passed\n",
          }) {
         EXPECT_NE(report.stdout_text.find(line), std::string::npos) << line;
     }
 
-    // The lines are right; only this build cannot give the same image from them.
+    // The lines give the same configuration; this build's own programs stand around it.
     const ProcessResult recovered = run_process({REZED_INSPECT_EXE, "--par", dir.file("NODE.BIN")});
-    EXPECT_EQ(recovered.exit_status, 1);
+    EXPECT_EQ(recovered.exit_status, 0);
     EXPECT_EQ(
         recovered.stdout_text,
         "* Recovered by rezed-inspect from " + dir.file("NODE.BIN") +
             "\n"
-            "* Master program: unknown, with the configuration area of the NormalImage\n"
-            "* Image check failed: master program at 0x8000-0xFFFF: expected the built-in "
-            "SoloImage or NormalImage, found unknown master program, with the configuration "
-            "area of the NormalImage\n"
+            "* Master program: another than this build's, with the configuration area of the "
+            "NormalImage\n"
+            "* master program at 0x8000-0xFFFF: another program; compiling gives the built-in "
+            "SoloImage or NormalImage\n"
             "* Ax25CardProgram: another program; compiling gives the built-in Ax25CardProgram\n"
             "* TerminalCardProgram: another program; compiling gives the built-in "
             "TerminalCardProgram\n"
-            // The marker stood 16 bytes into the data of the first record, behind its 4-byte head.
-            "* Not the same image: compiled by this build, the lines give another "
-            "Ax25CardProgram (byte 0x0014)\n"
+            "* Other programs than this build's: compiling gives the same configuration with "
+            "this build's programs\n"
             "SPEED 8\n"
             "MYCALL QX1ABC 0 9\n"
             "MODE 1 1200 d\n"
@@ -230,8 +161,8 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
         {REZED_INSPECT_EXE, "--extract", "carried", "NODE.BIN"}, {.working_dir = dir.path()});
     std::string skipped;
     std::string wrote;
-    for (const PayloadId id :
-         {PayloadId::ax25_card_program, PayloadId::terminal_card_program, PayloadId::normal_image}) {
+    for (const PayloadId id : {PayloadId::ax25_card_program, PayloadId::terminal_card_program,
+                               PayloadId::normal_image}) {
         const PayloadShape& shape = payload_shape(id);
         const std::string name(shape.name);
         if (test::carried_as_stand_in(name)) {
@@ -256,7 +187,8 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
     } else {
         EXPECT_EQ(compiled.exit_status, 0);
         EXPECT_EQ(compiled.stdout_text,
-                  skipped + wrote + "Build with -DREZED_PAYLOAD_DIR=carried to carry these programs\n");
+                  skipped + wrote +
+                      "Build with -DREZED_PAYLOAD_DIR=carried to carry these programs\n");
     }
 }
 
@@ -284,7 +216,7 @@ TEST(InspectExtract, WritesNothingFromADamagedImageOrOverAnExistingFile) {
     ASSERT_TRUE(dir.write_file("out/NormalImage.bin", "kept"));
     const ProcessResult blocked = run_process({REZED_INSPECT_EXE, "--extract", "out", "SOUND.BIN"},
                                               {.working_dir = dir.path()});
-    EXPECT_EQ(blocked.exit_status, 1);
+    EXPECT_EQ(blocked.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(blocked.stdout_text, "out/NormalImage.bin exists already: not overwritten\n");
     EXPECT_EQ(file_in(dir, "out/NormalImage.bin"), "kept");
     EXPECT_FALSE(dir.read_file("out/Ax25CardProgram.bin").has_value());
@@ -299,9 +231,9 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
     ASSERT_TRUE(dir.make_dir("out"));
     // A link that leads nowhere names no file to write: nothing is written through it.
     ASSERT_EQ(symlink("../ELSEWHERE.bin", dir.file("out/NormalImage.bin").c_str()), 0);
-    const ProcessResult dangling = run_process(
-        {REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"}, {.working_dir = dir.path()});
-    EXPECT_EQ(dangling.exit_status, 1);
+    const ProcessResult dangling = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
+                                               {.working_dir = dir.path()});
+    EXPECT_EQ(dangling.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(dangling.stdout_text, "cannot write out/NormalImage.bin\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "out"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")),
@@ -314,7 +246,7 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
     const ProcessResult full =
         run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
                     {.working_dir = dir.path(), .file_size_limit_bytes = 20000});
-    EXPECT_EQ(full.exit_status, 1);
+    EXPECT_EQ(full.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(full.stdout_text, "cannot write out/NormalImage.bin\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
     const ProcessResult again = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
@@ -325,8 +257,8 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
 
 // Counts the links of the file seam and fails the third.
 int links_made = 0;
-int link_failing_the_third(int from_directory, const char* from, int to_directory,
-                           const char* to, int flags) {
+int link_failing_the_third(int from_directory, const char* from, int to_directory, const char* to,
+                           int flags) {
     if (++links_made == 3) {
         errno = EIO;
         return -1;

@@ -313,7 +313,8 @@ TEST(Diagnostics, LineNumbersAndCountsPastThirtyTwoBits) {
 }
 
 // A diagnostic as printf writes it in either form (path nullptr: the classic one), the
-// reference for the text the reporters write by hand.
+// reference for the text the reporters write by hand; the editors' form at column 1, where a
+// diagnostic without a line of text stands.
 std::string printed(const char* path, std::uint64_t line, bool error, const std::string& message) {
     char number[32];
     if (path == nullptr) {
@@ -321,7 +322,7 @@ std::string printed(const char* path, std::uint64_t line, bool error, const std:
         return "\nLine " + std::string(number) + ": " + (error ? "" : "warning: ") + message;
     }
     std::snprintf(number, sizeof number, "%" PRIu64, line);
-    return "\n" + std::string(path) + ":" + number + ": " + (error ? "error" : "warning") + ": " +
+    return "\n" + std::string(path) + ":" + number + ":1: " + (error ? "error" : "warning") + ": " +
            message;
 }
 
@@ -352,6 +353,7 @@ TEST(Diagnostics, LineNumbersCountedUpAcrossEveryWidth) {
             std::string expected;
             for (const std::int64_t line : lines) {
                 state.line_number = line;
+                state.physical_line = line;
                 line_error(state, "can't link");
                 line_warning(state, "link table full");
                 expected +=
@@ -413,6 +415,7 @@ TEST(PrintSummary, StandsBehindEveryDiagnosticHeld) {
         CompileFixture held;
         held.state().diagnostic_path = path;
         held.state().line_number = 9;
+        held.state().physical_line = 9;
         line_error(held.state(), "can't link");
         EXPECT_FALSE(print_summary(held.state()));
         EXPECT_EQ(held.handed_on(),
@@ -422,9 +425,11 @@ TEST(PrintSummary, StandsBehindEveryDiagnosticHeld) {
         CompileState& state = across.state();
         state.diagnostic_path = path;
         state.line_number = 4294967296;
+        state.physical_line = state.line_number;
         line_warning(state, "link table full");
         line_warning(state, long_message);
         ++state.line_number;
+        ++state.physical_line;
         line_warning(state, "link table full");
         EXPECT_TRUE(print_summary(state));
         EXPECT_TRUE(across.handed_on() == printed(path, 4294967296, false, "link table full") +

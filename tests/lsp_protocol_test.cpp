@@ -180,7 +180,7 @@ TEST(LspProgram, EndsWithTheProtocolsStatusAndRefusesArgumentsItDoesNotKnow) {
         {"the input ends without exit", {}, init + shutdown, 1},
         {"garbage, then shutdown and exit", {}, "\x01\x02garbage\r\n\r\n" + init + shutdown + exit, 0},
         {"an unknown option", {"--tcp"}, "", 2},
-        {"two arguments", {"--stdio", "--stdio"}, "", 2},
+        {"a file name", {"QX1ABC.PAR"}, "", 2},
     };
     for (const Case& c : cases) {
         std::vector<std::string> argv = {REZED_LSP_EXE};
@@ -190,7 +190,8 @@ TEST(LspProgram, EndsWithTheProtocolsStatusAndRefusesArgumentsItDoesNotKnow) {
         const ProcessResult result = run_process(argv, options);
         EXPECT_EQ(result.exit_status, c.status) << c.name << ": " << result.stderr_text;
         if (c.status == 2) {
-            EXPECT_NE(result.stderr_text.find("Usage: rezed-lsp"), std::string::npos) << c.name;
+            EXPECT_NE(result.stderr_text.find("Try 'rezed-lsp --help'."), std::string::npos)
+                << c.name;
         }
     }
     const ProcessResult version = run_process({REZED_LSP_EXE, "--version"});

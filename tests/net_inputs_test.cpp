@@ -2,6 +2,7 @@
 // parameter files, of the same node), files that are neither, directories,
 // unreadable files, thousands of files; its command line, the graph it
 // writes for dot and the map it draws.
+#include "tests/support/carried_programs.h"
 #include "tests/support/net_run.h"
 #include "tests/support/unprivileged_user.h"
 
@@ -134,7 +135,8 @@ TEST(NetInputs, WhatHoldsNoNodeIsAFindingOfItsOwn) {
               "PROGRAM: error: neither a parameter file (it holds NUL bytes) nor an image (not "
               "65,536 bytes)\n"
               "rezed-net: 1 node, 1 link; 5 errors, 0 warnings, 2 notes\n");
-    EXPECT_EQ(result.exit_status, 1);
+    // Three files could not be read at all: the run could not check what it was given.
+    EXPECT_EQ(result.exit_status, 2);
 }
 
 // Root reads any file: the run is an ordinary user's, as an operator runs it.
@@ -154,7 +156,7 @@ TEST(NetInputs, AFileItCannotReadIsReportedAndTheOthersAreChecked) {
               "QX1AAA.PAR: error: cannot read: Permission denied\n"
               "QX2BBB.PAR:5: note: link to QX1AAA on port 1 names no node of the files given\n"
               "rezed-net: 1 node, 1 link; 1 error, 0 warnings, 1 note\n");
-    EXPECT_EQ(result.exit_status, 1);
+    EXPECT_EQ(result.exit_status, 2);
 }
 
 // A ring: node k links to k-1 on port 1 and to k+1 on port 2.
@@ -186,10 +188,15 @@ TEST(NetInputs, ThousandsOfFilesAreOneNetwork) {
 
 TEST(NetCommandLine, AskedForHelpOrGivenABadLineItSaysHowToCallIt) {
     ScratchDir dir;
-    const ProcessResult help = run_net(dir, {}, {"--help"});
+    // --help where it stands, also among files; -h the same.
+    const ProcessResult help = run_net(dir, {}, {"A.PAR", "--help"});
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_TRUE(help.stdout_text.starts_with(
         "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n"));
+    EXPECT_EQ(run_net(dir, {}, {"-h"}).stdout_text, help.stdout_text);
+    const ProcessResult version = run_net(dir, {}, {"A.PAR", "--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.stdout_text, test::expected_version("rezed-net"));
 #ifdef REZED_NET_HAS_MAP
     EXPECT_NE(help.stdout_text.find("--map FILE.svg  draw the network's map"), std::string::npos);
 #else
@@ -197,16 +204,27 @@ TEST(NetCommandLine, AskedForHelpOrGivenABadLineItSaysHowToCallIt) {
 #endif
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{}, "rezed-net: no parameter file or image given\n"},
-        {{"--closd", "A.PAR"}, "rezed-net: unknown option --closd\n"},
-        {{"A.PAR", "--map"}, "rezed-net: --map needs the name of the SVG file to write\n"},
+        {{"--closd", "A.PAR"}, "rezed-net: unknown option '--closd'\n"},
+        {{"A.PAR", "--map"}, "rezed-net: option '--map' needs a value\n"},
         {{"--map=a.svg", "--map", "b.svg", "A.PAR"}, "rezed-net: --map is given twice\n"},
+        {{"-x.PAR"}, "rezed-net: unknown option '-x.PAR'\n"},
     };
     for (const auto& [options, message] : bad) {
         const ProcessResult result = run_net(dir, {}, options);
-        EXPECT_EQ(result.stderr_text,
-                  message + "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n");
+        EXPECT_EQ(result.stderr_text, message + "Try 'rezed-net --help'.\n");
         EXPECT_EQ(result.exit_status, 2);
     }
+}
+
+// A file whose name begins with '-' follows "--"; a long option counts by its beginning.
+TEST(NetCommandLine, AFileBeginningWithADashFollowsTheEndOfOptions) {
+    ScratchDir dir;
+    const ProcessResult result = run_net(dir, {{"-X.PAR", kQx2bbb.second}}, {"--clo", "--"});
+    // --closed: the link to a call of no file given is an error, no longer a note.
+    EXPECT_EQ(result.stderr_text,
+              "-X.PAR:5: error: link to QX1AAA on port 1 names no node of the files given\n"
+              "rezed-net: 1 node, 1 link; 1 error, 0 warnings, 0 notes\n");
+    EXPECT_EQ(result.exit_status, 1);
 }
 
 // Three nodes: a link at both ends, a one-sided link with a port that has no
@@ -283,7 +301,7 @@ TEST(NetMap, TheMapIsWellFormedSvgNamingEveryNode) {
 TEST(NetMap, AMapThatCannotBeWrittenFailsAndOverwritesNoInput) {
     ScratchDir dir;
     const ProcessResult missing_dir = run_net(dir, kSmallNetwork, {"--map", "no/such/net.svg"});
-    EXPECT_EQ(missing_dir.exit_status, 1);
+    EXPECT_EQ(missing_dir.exit_status, 2);
     EXPECT_TRUE(missing_dir.stderr_text.ends_with(
         "rezed-net: cannot write the map no/such/net.svg: No such file or directory\n"))
         << missing_dir.stderr_text;

@@ -471,12 +471,7 @@ TEST(RunOutputs, HelpAndVersionAnswerOnStandardOutput) {
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.stderr_text, "");
     // --version names the stand-ins the build carries, and only when it carries any.
-    const std::string stand_ins = test::stand_in_names();
-    EXPECT_EQ(version.stdout_text,
-              "REZED 3.3f\n" +
-                  (stand_ins.empty() ? std::string()
-                                     : "Stand-in node programs, images for testing only: " +
-                                           stand_ins + "\n"));
+    EXPECT_EQ(version.stdout_text, test::expected_version("rezed"));
     EXPECT_EQ(dir.list(), std::vector<std::string>{});
 }
 

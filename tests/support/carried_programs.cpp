@@ -32,4 +32,12 @@ std::string stand_in_names() {
     return names;
 }
 
+std::string expected_version(std::string_view program) {
+    const std::string stand_ins = stand_in_names();
+    return std::string(program) + " 3.3f\n" +
+           (stand_ins.empty()
+                ? std::string()
+                : "Stand-in node programs, images for testing only: " + stand_ins + "\n");
+}
+
 } // namespace rezed::test

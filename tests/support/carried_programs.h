@@ -14,4 +14,8 @@ bool carried_as_stand_in(std::string_view name);
 // The stand-ins' names in the order of the build's list, joined by ", "; empty for none.
 std::string stand_in_names();
 
+// What --version of program prints: "PROGRAM 3.3f", then the line naming the stand-ins when
+// the build carries any.
+std::string expected_version(std::string_view program);
+
 } // namespace rezed::test

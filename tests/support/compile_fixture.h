@@ -36,6 +36,8 @@ class CompileFixture {
     // Compiles each line as it stands, without the loop and its checks.
     void line(const std::string& text) {
         ++state_.line_number;
+        ++state_.physical_line;
+        state_.piece_offset = 0;
         compile_line(state_, text.c_str());
     }
     // Everything reported so far, also what the compiler still holds.

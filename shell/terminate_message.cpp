@@ -1,6 +1,7 @@
-// The ending message of the C++ runtime, for the rezed that carries the runtime inside it. The
-// runtime's own version of this function names the exception's type through a demangler that
-// would be a fifth of the file every start has to check, and nothing else in rezed needs one.
+// The ending message of the C++ runtime, for the programs that carry the runtime inside them.
+// The runtime's own version of this function names the exception's type through a demangler
+// that would be a fifth of the file rezed's every start has to check, and nothing else in the
+// programs needs one.
 // This version prints the same text: the types that the standard library throws are named from
 // a table, any other type by its name as the compiler encoded it.
 #include <cstdio>

@@ -1,0 +1,129 @@
+// The one command-line convention of every program, read in the test's own process: options
+// anywhere, "--" ends them, unambiguous abbreviations, -h, --help and --version where they stand,
+// and every refusal worded alike.
+#include "shell/command_line_reader.h"
+#include "shell/program_shell.h"
+#include "shell/version_text.h"
+#include "tests/support/carried_programs.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace rezed {
+namespace {
+
+enum : int { kClosed = 10, kColour, kMap, kQuiet };
+
+// Two long options that share a beginning, one with a value, one with a letter.
+constexpr ShellOption kOptions[] = {
+    {.name = "closed", .id = kClosed},
+    {.name = "colour", .id = kColour},
+    {.name = "map", .takes_value = true, .id = kMap},
+    {.name = "quiet", .letter = 'q', .id = kQuiet},
+};
+
+ShellLine read(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "program");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    return read_command_line(kOptions, static_cast<int>(arguments.size()), argv.data());
+}
+
+struct LineCase {
+    std::vector<std::string> arguments;
+    LineRequest request = LineRequest::run;
+    std::vector<int> option_ids = {};
+    std::vector<std::string> values = {}; // one per option, "" for none
+    std::vector<std::string> names = {};
+    std::size_t names_before_double_dash = 0;
+    std::string refusal = "";
+};
+
+TEST(ProgramShell, ReadsEveryCommandLineOneWay) {
+    const LineCase cases[] = {
+        {.arguments = {"A.PAR", "--closed", "B.PAR"},
+         .option_ids = {kClosed},
+         .values = {""},
+         .names = {"A.PAR", "B.PAR"},
+         .names_before_double_dash = 2},
+        {.arguments = {"--map=x.svg", "--map", "y.svg", "-q"},
+         .option_ids = {kMap, kMap, kQuiet},
+         .values = {"x.svg", "y.svg", ""}},
+        // An abbreviation counts when only one option begins so.
+        {.arguments = {"--cl", "--m", "z.svg", "--qu"},
+         .option_ids = {kClosed, kMap, kQuiet},
+         .values = {"", "z.svg", ""}},
+        {.arguments = {"--c", "A.PAR"},
+         .request = LineRequest::refused,
+         .refusal = "unknown option '--c'"},
+        {.arguments = {"--", "-x.PAR", "--closed", "-"},
+         .names = {"-x.PAR", "--closed", "-"},
+         .names_before_double_dash = 0},
+        {.arguments = {"-", "--", "B"}, .names = {"-", "B"}, .names_before_double_dash = 1},
+        {.arguments = {"A.PAR", "--help", "--bogus"},
+         .request = LineRequest::help,
+         .names = {"A.PAR"}},
+        {.arguments = {"-qh"},
+         .request = LineRequest::help,
+         .option_ids = {kQuiet},
+         .values = {""}},
+        {.arguments = {"A.PAR", "--version"}, .request = LineRequest::version, .names = {"A.PAR"}},
+        {.arguments = {"--vers"}, .request = LineRequest::version},
+        {.arguments = {"--bogus", "--help"},
+         .request = LineRequest::refused,
+         .refusal = "unknown option '--bogus'"},
+        {.arguments = {"-x.PAR"},
+         .request = LineRequest::refused,
+         .refusal = "unknown option '-x.PAR'"},
+        {.arguments = {"-qz"},
+         .request = LineRequest::refused,
+         .option_ids = {kQuiet},
+         .values = {""},
+         .refusal = "unknown option '-qz'"},
+        {.arguments = {"--closed=1"},
+         .request = LineRequest::refused,
+         .refusal = "unknown option '--closed=1'"},
+        {.arguments = {"A.PAR", "--map"},
+         .request = LineRequest::refused,
+         .names = {"A.PAR"},
+         .refusal = "option '--map' needs a value"},
+    };
+    for (const LineCase& c : cases) {
+        std::string context;
+        for (const std::string& argument : c.arguments) {
+            context += " " + argument;
+        }
+        SCOPED_TRACE(context);
+        const ShellLine line = read(c.arguments);
+        EXPECT_EQ(line.request, c.request);
+        std::vector<int> ids;
+        std::vector<std::string> values;
+        for (const GivenOption& option : line.options) {
+            ids.push_back(option.id);
+            values.push_back(option.value);
+        }
+        EXPECT_EQ(ids, c.option_ids);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(line.names, c.names);
+        if (c.request == LineRequest::run) {
+            EXPECT_EQ(line.names_before_double_dash, c.names_before_double_dash);
+        }
+        EXPECT_EQ(line.refusal, c.refusal);
+    }
+}
+
+TEST(ProgramShell, RefusesAndAnswersVersionAlikeInEveryProgram) {
+    EXPECT_EQ(refusal_message("rezed-net", "unknown option '--x'"),
+              "rezed-net: unknown option '--x'\nTry 'rezed-net --help'.\n");
+    for (const char* program : {"rezed", "rezed-inspect", "rezed-net"}) {
+        EXPECT_EQ(version_text(program), test::expected_version(program));
+    }
+}
+
+} // namespace
+} // namespace rezed
