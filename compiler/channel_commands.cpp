@@ -3,6 +3,7 @@
 #include "compiler/digit_argument.h"
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "compiler/strict_checks.h"
 #include "image/config_limits.h"
 #include "image/mode_letters.h"
 #include "platform/text_format.h"
@@ -14,7 +15,6 @@ namespace rezed {
 
 namespace {
 
-constexpr std::int64_t kLastChannel = 15;
 // PARMS t and i accept channel 16 before they look at the selector.
 constexpr std::int64_t kParmsChannelLimit = 16;
 constexpr std::int64_t kTxDelayMax = 255;
@@ -66,9 +66,30 @@ constexpr std::array<std::uint8_t, 256> mode_text_bytes = [] {
     return bytes;
 }();
 
+// Where the digits of a mode text stand, for the strict rules.
+struct ModeDigits {
+    const char* first = nullptr;     // the first digit
+    const char* first_end = nullptr; // behind the run of digits it begins
+    const char* apart = nullptr;     // the first digit but 0 behind that run
+};
+
+void note_digit(ModeDigits& digits, const char* at) {
+    if (digits.first == nullptr) {
+        digits.first = at;
+        digits.first_end = at + 1;
+    } else if (digits.first_end == at) {
+        ++digits.first_end;
+    } else if (digits.apart == nullptr && *at != '0') {
+        digits.apart = at;
+    }
+}
+
 // Reads the mode text up to the end of the line or a comment. Letters that
-// only the solomaster knows are refused one by one, and the scan goes on.
-ModeText scan_mode_text(CompileState& state, const char* text) {
+// only the solomaster knows are refused one by one, and the scan goes on. Checking the strict
+// rules, it also notes where the digits stand and reports the characters that mean nothing;
+// the scan without them is built apart, so that it pays nothing for them.
+template <bool kStrict>
+ModeText scan_mode_text(CompileState& state, const char* text, ModeDigits& digits) {
     const bool solo = solo_image_current(state);
     ModeText mode;
     for (;; ++text) {
@@ -78,6 +99,11 @@ ModeText scan_mode_text(CompileState& state, const char* text) {
         }
         if (what == kModeDigit) {
             mode.baud = add_baud_digit(mode.baud, *text);
+            if constexpr (kStrict) {
+                note_digit(digits, text);
+            }
+        } else if (kStrict && what == kModeIgnored && !is_blank(*text)) {
+            strict_mode_character(state, text);
         } else if (what >= kModeLetterFirst) {
             const ModeLetter& letter = mode_letters[what - kModeLetterFirst];
             if (letter.refusal != nullptr && !solo) {
@@ -93,25 +119,39 @@ ModeText scan_mode_text(CompileState& state, const char* text) {
 // PARMS s: gives the SSID to one channel, after taking it away from every
 // channel that held it, so that no two channels answer on the same SSID.
 void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
-                   const char* ssid_at) {
+                   const char* ssid_at, const char* channel_at) {
     const ConfigBlock block = state.current_block;
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         if (block.channel_ssid(ch) == ssid) {
+            if (strict_on(state) && static_cast<std::int64_t>(ch) != channel &&
+                ssid < kNoUserSsidFrom) [[unlikely]] {
+                strict_ssid_taken(state, ssid_at, ssid, ch);
+            }
             block.set_channel_ssid(ch, kSsidTakenAway);
         }
     }
     if (!is_channel(channel)) {
+        if (strict_on(state)) [[unlikely]] {
+            strict_ssid_only_taken(state, channel_at, ssid, channel);
+        }
         return;
     }
     if (ssid < block.ssid_low() || ssid > block.ssid_high()) {
-        line_error_at(state, ssid_at, "port out of ssid range",
-                      notes_shown(state)
-                          ? format_text("the node's SSIDs are %u to %u", unsigned{block.ssid_low()},
-                                        unsigned{block.ssid_high()})
-                          : "");
+        ssid_range_error_at(state, ssid_at,
+                            notes_shown(state) ? format_text("the node's SSIDs are %u to %u",
+                                                             unsigned{block.ssid_low()},
+                                                             unsigned{block.ssid_high()})
+                                               : "");
         return;
     }
-    block.set_channel_ssid(static_cast<std::size_t>(channel), static_cast<std::uint8_t>(ssid));
+    const auto ch = static_cast<std::size_t>(channel);
+    if (strict_on(state)) [[unlikely]] {
+        const std::uint8_t old = block.channel_ssid(ch);
+        strict_replacing(state, state.strict_memory.user_ssid[ch],
+                         old < kNoUserSsidFrom && old != ssid,
+                         format_text("channel %zu's user SSID", ch).c_str());
+    }
+    block.set_channel_ssid(ch, static_cast<std::uint8_t>(ssid));
 }
 
 void set_infobox_timeout(CompileState& state, std::int64_t minutes, const char* at) {
@@ -119,6 +159,10 @@ void set_infobox_timeout(CompileState& state, std::int64_t minutes, const char* 
         range_error_at(state, at, kMinInfoboxTimeout, kMaxInfoboxTimeout,
                        "the infobox timeout is 0 (none) or %lld to %lld minutes");
         return;
+    }
+    if (strict_on(state)) [[unlikely]] {
+        strict_replacing(state, state.strict_memory.infobox,
+                         state.current_block.infobox_timeout() != minutes, "the infobox timeout");
     }
     state.current_block.set_infobox_timeout(static_cast<std::uint8_t>(minutes));
 }
@@ -133,8 +177,13 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
         range_error_at(state, channel_at, 0, kLastChannel, "channels are %lld to %lld");
         return;
     }
-    state.current_block.set_channel_txd(static_cast<std::size_t>(channel),
-                                        static_cast<std::uint8_t>(delay));
+    const auto ch = static_cast<std::size_t>(channel);
+    if (strict_on(state)) [[unlikely]] {
+        strict_replacing(state, state.strict_memory.txd[ch],
+                         state.current_block.channel_txd(ch) != delay,
+                         format_text("channel %zu's TX delay", ch).c_str());
+    }
+    state.current_block.set_channel_txd(ch, static_cast<std::uint8_t>(delay));
 }
 
 // TERMINAL and AX25: which program the channel's card gets. Channel 0 is the
@@ -143,7 +192,17 @@ void choose_card_program(CompileState& state, const char* line, std::uint8_t pro
     skip_word(line);
     if (const auto channel =
             digit_argument_in(state, line, 1, kLastChannel, "card channels are %lld to %lld")) {
-        state.images->channel_mode_table[static_cast<std::size_t>(*channel)] = program;
+        const auto ch = static_cast<std::size_t>(*channel);
+        std::uint8_t& entry = state.images->channel_mode_table[ch];
+        if (strict_on(state)) [[unlikely]] {
+            strict_number_tail(state, line);
+            const char* rest = line;
+            skip_word(rest);
+            strict_rest(state, rest, program == kCardTerminal ? "TERMINAL" : "AX25");
+            strict_replacing(state, state.strict_memory.card[ch], entry != program,
+                             format_text("channel %zu's card program", ch).c_str());
+        }
+        entry = program;
     }
 }
 
@@ -161,14 +220,26 @@ void mode_command(CompileState& state, const char* line) {
         range_error_at(state, line, 1, kLastChannel, "the solomaster's channels are %lld to %lld");
         return;
     }
+    const char* const channel_word = line;
     skip_word(line);
-    const ModeText mode = scan_mode_text(state, line);
+    ModeDigits digits;
+    const ModeText mode = strict_on(state) ? scan_mode_text<true>(state, line, digits)
+                                           : scan_mode_text<false>(state, line, digits);
     if (mode.baud < kMinBaud || mode.baud > kMaxBaud) {
         range_error_at(state, line, std::int64_t{kMinBaud} * kBaudUnit,
                        std::int64_t{kMaxBaud} * kBaudUnit, "rates are %lld to %lld baud");
         return;
     }
     const auto ch = static_cast<std::size_t>(*channel);
+    if (strict_on(state)) [[unlikely]] {
+        strict_number_tail(state, channel_word);
+        strict_mode_rate(state, digits.first, digits.first_end, digits.apart, mode.baud);
+        const ConfigBlock block = state.current_block;
+        strict_replacing(state, state.strict_memory.mode[ch],
+                         block.channel_flags(ch) != mode.flags ||
+                             block.channel_baud(ch) != mode.baud,
+                         format_text("channel %zu's rate and mode letters", ch).c_str());
+    }
     state.current_block.set_channel_flags(ch, mode.flags);
     state.current_block.set_channel_baud(ch, static_cast<std::uint16_t>(mode.baud));
     state.written_by.channel[ch] = state.line_number;
@@ -177,6 +248,9 @@ void mode_command(CompileState& state, const char* line) {
 void parms_command(CompileState& state, const char* line) {
     skip_word(line);
     if (!is_letter(*line)) {
+        if (strict_on(state)) [[unlikely]] {
+            strict_parms_ignored(state, line);
+        }
         return;
     }
     const char* const selector_at = line;
@@ -187,8 +261,11 @@ void parms_command(CompileState& state, const char* line) {
     skip_word(line);
     const char* const second_at = line;
     const std::int64_t second = read_exact_number(line);
+    if (strict_on(state)) [[unlikely]] {
+        strict_parms(state, selector, selector_at, first_at, second_at);
+    }
     if (selector == 's') {
-        set_user_ssid(state, first, second, first_at);
+        set_user_ssid(state, first, second, first_at, second_at);
         return;
     }
     if (second < 0 || second > kParmsChannelLimit) {

@@ -5,6 +5,7 @@
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
 #include "compiler/station_commands.h"
+#include "compiler/strict_checks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -143,8 +144,12 @@ const CommandEntry& select_command(const char*& text) {
     return slot.key == key ? *slot.row : command_table.back();
 }
 
-void end_command(CompileState& state, const char*) {
+void end_command(CompileState& state, const char* line) {
     state.end_seen = true;
+    if (strict_on(state)) [[unlikely]] {
+        skip_word(line);
+        strict_rest(state, line, "END");
+    }
 }
 
 void invalid_command(CompileState& state, const char*) {

@@ -29,6 +29,22 @@ enum class StrictLevel : std::uint8_t {
     error    // each such place is an error, so that nothing is written
 };
 
+// The file's line that last gave each value, for the strict rules: kept only while they are
+// checked. 0 where no line gave it.
+struct StrictMemory {
+    std::int64_t speed = 0;
+    std::int64_t mycall = 0;
+    std::int64_t mail = 0;
+    std::int64_t sysop = 0;
+    std::int64_t infobox = 0;
+    std::array<std::int64_t, 16> io{};
+    std::array<std::int64_t, kChannelCount> mode{};
+    std::array<std::int64_t, kChannelCount> user_ssid{};
+    std::array<std::int64_t, kChannelCount> txd{};
+    std::array<std::int64_t, kChannelCount> card{};
+    std::array<std::int64_t, kLinkRowCount> link{};
+};
+
 struct CompileState {
     // Set once a line selected a named command row (or had an empty command word).
     bool command_seen = false;
@@ -55,6 +71,7 @@ struct CompileState {
     // When set, every diagnostic and the summary go to it as records instead of the stream.
     DiagnosticSink* sink = nullptr;
     StrictLevel strict = StrictLevel::off;
+    StrictMemory strict_memory;
     // Which line last wrote the call, each channel and each link row.
     WrittenLines written_by;
     // The calls of current_block's link table, kept by LINKS.

@@ -3,6 +3,7 @@
 #include "compiler/command_table.h"
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "compiler/strict_checks.h"
 #include "image/config_limits.h"
 
 #include <cinttypes>
@@ -49,7 +50,12 @@ void compile_line(CompileState& state, const char* line) {
     const char* const word = line;
     const CommandEntry& row = select_command(line);
     if (line != word) {
+        if (strict_on(state)) [[unlikely]] {
+            strict_command_word(state, row, line);
+        }
         row.handler(state, line);
+    } else if (strict_on(state)) [[unlikely]] {
+        strict_skipped_line(state, word);
     }
     if (row.keyword[0] != '\0') {
         state.command_seen = true;
@@ -74,10 +80,17 @@ void compile_file(CompileState& state, DosTextReader& file) {
         }
         state.physical_line += next_offset == 0 ? 1 : 0;
         state.piece_offset = next_offset;
-        compile_line(state, line);
         const char* const end = file.line_end();
+        if (strict_on(state)) [[unlikely]] {
+            state.line_text = line;
+            strict_piece(state, line, end);
+        }
+        compile_line(state, line);
         next_offset = end[-1] == '\n' ? 0 : next_offset + (end - line);
     } while (!state.end_seen);
+    if (state.end_seen && strict_on(state)) [[unlikely]] {
+        strict_after_end(state, file);
+    }
     // The checks after the last line name the END line, or the line behind the last one.
     state.physical_line += state.end_seen ? 0 : 1;
     state.line_text = nullptr;
@@ -104,6 +117,9 @@ void run_post_parse_checks(CompileState& state) {
     }
     if (!any_channel(state)) {
         line_error(state, "No channels defined");
+    }
+    if (strict_on(state)) [[unlikely]] {
+        strict_post_parse(state);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "compiler/strict_checks.h"
 #include "image/config_limits.h"
 #include "image/link_params.h"
 
@@ -12,8 +13,6 @@
 namespace rezed {
 
 namespace {
-
-constexpr std::int64_t kLastPort = 15;
 
 // The rows that the current master has room for.
 std::size_t usable_rows(const CompileState& state) {
@@ -72,7 +71,7 @@ std::optional<std::uint8_t> way_route(const CompileState& state, const char*& wa
     }
     if (is_digit(*word)) {
         const std::int64_t port = read_exact_number(word);
-        if (port <= kLastPort) {
+        if (port <= kLastChannel) { // a port is a channel
             return static_cast<std::uint8_t>(port);
         }
     }
@@ -103,6 +102,22 @@ std::uint8_t link_param_code(CompileState& state, const char* text) {
     return 0;
 }
 
+// The way, the call and the parameter of a line about to be written.
+[[gnu::cold]] void check_link_strictly(CompileState& state, const char* way, std::uint8_t route,
+                                       const char* call_at, const char* after_call,
+                                       const char* parameter) {
+    if (route < kRouteViaRow) {
+        strict_number_tail(state, way);
+    }
+    if (!is_call_character(*call_at)) {
+        strict_report(state, StrictRuleId::no_call, call_at, nullptr,
+                      strict_text(StrictRuleId::no_call, quoted_word(call_at).c_str()));
+    } else {
+        strict_call(state, call_at, after_call, true);
+    }
+    strict_link_parameter(state, parameter);
+}
+
 } // namespace
 
 void links_command(CompileState& state, const char* line) {
@@ -123,6 +138,7 @@ void links_command(CompileState& state, const char* line) {
     const char* const call_at = line;
     CallField call;
     line = parse_call(line, call);
+    const char* const after_call = line;
     const std::optional<std::size_t> found = find_row(state, call, route);
     const std::optional<std::size_t> row = found ? found : first_free_row(state);
     if (!row) {
@@ -137,6 +153,10 @@ void links_command(CompileState& state, const char* line) {
     // The row is written even after an unknown parameter: later lines may
     // route via it, and the error keeps the file from being built anyway.
     const std::uint8_t code = link_param_code(state, line);
+    if (strict_on(state)) [[unlikely]] {
+        check_link_strictly(state, way, *route, call_at, after_call, line);
+        strict_link_row(state, call_at, call, *route, *row, found.has_value(), code);
+    }
     const LinkEntry entry = state.current_block.link(*row);
     copy_call(entry.call(), call);
     entry.set_route(*route);

@@ -175,6 +175,10 @@ void range_error_at(CompileState& state, const char* at, std::int64_t low, std::
     line_error_at(state, at, "parameter out of range", note);
 }
 
+void ssid_range_error_at(CompileState& state, const char* at, std::string_view note) {
+    line_error_at(state, at, "port out of ssid range", note);
+}
+
 void range_error_noted(CompileState& state, const char* at, std::string_view note) {
     line_error_at(state, at, "parameter out of range", note);
 }

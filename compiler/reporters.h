@@ -42,6 +42,8 @@ void range_error_at(CompileState& state, const char* at, std::int64_t low, std::
                     const char* note_format = nullptr);
 // line_error_at with "parameter out of range" and a note of its own.
 void range_error_noted(CompileState& state, const char* at, std::string_view note);
+// line_error_at with "port out of ssid range": a user SSID outside the node's range.
+void ssid_range_error_at(CompileState& state, const char* at, std::string_view note);
 // The one reporter behind all the others: a diagnostic of the given severity at `at` (nullptr:
 // the line as a whole), with its note and the strict rule that found it ("" for none), counted.
 void report_diagnostic(CompileState& state, Severity severity, const char* at,

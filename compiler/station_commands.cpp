@@ -3,11 +3,13 @@
 #include "compiler/digit_argument.h"
 #include "compiler/reporters.h"
 #include "compiler/scanning.h"
+#include "compiler/strict_checks.h"
 #include "image/config_limits.h"
 #include "platform/text_format.h"
 
 #include <string>
 
+#include <algorithm>
 #include <utility>
 
 namespace rezed {
@@ -51,6 +53,21 @@ std::size_t channel_outside_ssids(ConfigBlock block, std::uint8_t low, std::uint
     return note + " MHz";
 }
 
+// The words behind the one number of a command, and whether it replaces an earlier line's.
+[[gnu::cold]] void check_number_strictly(CompileState& state, const char* number,
+                                         const char* command, std::int64_t& last_line, bool differs,
+                                         const char* what) {
+    strict_number_tail(state, number);
+    const char* rest = number;
+    skip_word(rest);
+    strict_rest(state, rest, command);
+    strict_replacing(state, last_line, differs, what);
+}
+
+bool calls_differ(ConstCallFieldRef a, ConstCallFieldRef b) {
+    return !std::equal(a.begin(), a.end(), b.begin());
+}
+
 } // namespace
 
 void solo_command(CompileState& state, const char* line) {
@@ -76,33 +93,54 @@ void speed_command(CompileState& state, const char* line) {
         range_error_noted(state, line, notes_shown(state) ? master_clock_note() : "");
         return;
     }
-    state.current_block.set_master_speed(static_cast<std::uint8_t>(*mhz / kSpeedFactor));
+    const auto speed = static_cast<std::uint8_t>(*mhz / kSpeedFactor);
+    if (strict_on(state)) [[unlikely]] {
+        check_number_strictly(state, line, "SPEED", state.strict_memory.speed,
+                              state.current_block.master_speed() != speed, "the master clock");
+    }
+    state.current_block.set_master_speed(speed);
 }
 
 void mycall_command(CompileState& state, const char* line) {
     skip_word(line);
     if (!is_letter(*line) && !is_digit(*line)) {
+        if (strict_on(state)) [[unlikely]] {
+            strict_mycall_ignored(state, line);
+        }
         return;
     }
+    const char* const call_word = line;
     CallField call;
     line = parse_call(line, call);
+    const char* const after_call = line;
     // The node's SSIDs are the range below; a suffix on its call means nothing.
     call[kCallSsidByte] = 0;
     skip_word(line);
     const char* const ssids = *line != '\0' ? line : nullptr;
+    const char* const low_word = line;
     std::uint8_t low = ssid_argument(line);
     skip_word(line);
+    const char* const high_word = line;
     std::uint8_t high = ssid_argument(line);
     if (low > high) {
         std::swap(low, high);
     }
     const ConfigBlock block = state.current_block;
     if (const std::size_t ch = channel_outside_ssids(block, low, high); ch != kChannelCount) {
-        line_error_at(state, ssids, "port out of ssid range",
-                      notes_shown(state) ? format_text("channel %zu has the user SSID %u", ch,
-                                                       unsigned{block.channel_ssid(ch)})
-                                         : "");
+        ssid_range_error_at(state, ssids,
+                            notes_shown(state) ? format_text("channel %zu has the user SSID %u",
+                                                             ch, unsigned{block.channel_ssid(ch)})
+                                               : "");
         return;
+    }
+    if (strict_on(state)) [[unlikely]] {
+        const char* rest = high_word;
+        skip_word(rest);
+        strict_mycall(state, call_word, after_call, low_word, high_word, rest);
+        strict_replacing(state, state.strict_memory.mycall,
+                         calls_differ(block.mycall(), call) || block.ssid_low() != low ||
+                             block.ssid_high() != high,
+                         "the node's call and SSIDs");
     }
     copy_call(block.mycall(), call);
     block.set_ssid_low(low);
@@ -117,7 +155,14 @@ void mail_command(CompileState& state, const char* line) {
         return;
     }
     CallField call;
-    parse_call(line, call);
+    const char* const after_call = parse_call(line, call);
+    if (strict_on(state)) [[unlikely]] {
+        const char* rest = line;
+        skip_word(rest);
+        strict_mail(state, line, after_call, rest);
+        strict_replacing(state, state.strict_memory.mail,
+                         calls_differ(state.current_block.mail_call(), call), "the mailbox call");
+    }
     copy_call(state.current_block.mail_call(), call);
 }
 
@@ -125,6 +170,11 @@ void sysop_command(CompileState& state, const char* line) {
     skip_word(line);
     if (const auto number = digit_argument_in(state, line, 0, kSysopNumberMax,
                                               "the sysop number is %lld to %lld")) {
+        if (strict_on(state)) [[unlikely]] {
+            check_number_strictly(state, line, "SYSOP", state.strict_memory.sysop,
+                                  state.current_block.sysop_number() != *number,
+                                  "the sysop number");
+        }
         state.current_block.set_sysop_number(static_cast<std::uint16_t>(*number));
     }
 }
@@ -136,6 +186,7 @@ void io_command(CompileState& state, const char* line) {
     if (!bit) {
         return;
     }
+    const char* const bit_word = line;
     skip_word(line);
     const std::optional<std::int64_t> value =
         digit_argument_in(state, line, 0, 1, "an output is %lld or %lld");
@@ -145,10 +196,20 @@ void io_command(CompileState& state, const char* line) {
     const ConfigBlock block = state.current_block;
     const auto mask = static_cast<std::uint16_t>(1u << *bit);
     const std::uint16_t bits = block.io_bits();
+    if (strict_on(state)) [[unlikely]] {
+        strict_number_tail(state, bit_word);
+        check_number_strictly(state, line, "IO",
+                              state.strict_memory.io[static_cast<std::size_t>(*bit)],
+                              ((bits & mask) != 0) != (*value == 1), "the output");
+    }
     block.set_io_bits(static_cast<std::uint16_t>(*value == 1 ? bits | mask : bits & ~mask));
 }
 
-void nocompress_command(CompileState& state, const char*) {
+void nocompress_command(CompileState& state, const char* line) {
+    if (strict_on(state)) [[unlikely]] {
+        skip_word(line);
+        strict_nocompress(state, line);
+    }
     state.current_block.set_compress(0);
 }
 

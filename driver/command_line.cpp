@@ -3,22 +3,41 @@
 #include "shell/command_line_reader.h"
 #include "shell/program_shell.h"
 
+#include <string_view>
+#include <utility>
+
 namespace rezed {
 
 namespace {
 
 constexpr std::size_t kMaximumNames = 2;
 
-enum OptionId : int { kYes, kQuiet, kDiagnostics, kFormat, kRecordBytes, kCrlf, kVerbose };
+enum OptionId : int {
+    kYes,
+    kQuiet,
+    kDiagnostics,
+    kStrict,
+    kFormat,
+    kRecordBytes,
+    kCrlf,
+    kVerbose
+};
 
 constexpr ShellOption kOptions[] = {
     {.name = "yes", .letter = 'y', .id = kYes},
     {.name = "quiet", .letter = 'q', .id = kQuiet},
     {.name = "diagnostics", .takes_value = true, .id = kDiagnostics},
+    {.name = "strict", .value_optional = true, .id = kStrict},
     {.name = "format", .takes_value = true, .id = kFormat},
     {.name = "record-bytes", .takes_value = true, .id = kRecordBytes},
     {.name = "crlf", .id = kCrlf},
     {.name = "verbose", .id = kVerbose},
+};
+
+constexpr std::pair<std::string_view, DiagnosticForm> kForms[] = {
+    {"classic", DiagnosticForm::classic},
+    {"gnu", DiagnosticForm::gnu},
+    {"json", DiagnosticForm::json},
 };
 
 void refuse(CommandLine& line, const std::string& first_line) {
@@ -35,6 +54,13 @@ bool take_option(CommandLine& line, const GivenOption& option) {
     case kQuiet:
         line.quiet = true;
         return true;
+    case kStrict:
+        if (!option.valued || option.value == "warning" || option.value == "error") {
+            line.strict = option.value == "error" ? StrictLevel::error : StrictLevel::warning;
+            return true;
+        }
+        refuse(line, "unknown option '--strict=" + option.value + "'");
+        return false;
     case kFormat:
         if (const EncodingRow* row = encoding_named(option.value)) {
             line.format = row->encoding;
@@ -56,10 +82,13 @@ bool take_option(CommandLine& line, const GivenOption& option) {
         line.verbose = true;
         return true;
     default: // kDiagnostics
-        if (option.value == "gnu" || option.value == "classic") {
-            line.diagnostics =
-                option.value == "gnu" ? DiagnosticForm::gnu : DiagnosticForm::classic;
-            return true;
+        for (const auto& [word, form] : kForms) {
+            if (option.value == word) {
+                line.diagnostics = form;
+                // Prose between the records would be lost on a tool that reads them.
+                line.quiet = line.quiet || form == DiagnosticForm::json;
+                return true;
+            }
         }
         refuse(line, "unknown option '--diagnostics=" + option.value + "'");
         return false;
@@ -74,6 +103,9 @@ const char* const kOptionHelpText =
     "\t--diagnostics=gnu  diagnostics as FILE:LINE:COLUMN: error: TEXT\n"
     "\t--diagnostics=classic\n"
     "\t                   diagnostics as Line N: TEXT (the default)\n"
+    "\t--diagnostics=json every message as a JSON object a line; implies -q\n"
+    "\t--strict           warn where the node gets other than a line says\n"
+    "\t--strict=error     the same as errors: nothing is written\n"
     "\t--format=bin       the binary output as the raw 65,536 bytes (the default)\n"
     "\t--format=ihex      ... as Intel HEX, named NODE.HEX after the parameter file\n"
     "\t--format=srec      ... as Motorola S-records, named NODE.S19\n"

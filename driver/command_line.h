@@ -2,6 +2,7 @@
 // gives, and the one or two names the node's operators have always typed.
 #pragma once
 
+#include "compiler/compile_state.h"
 #include "image/image_encoding.h"
 #include "image/record_layout.h"
 
@@ -13,7 +14,8 @@ namespace rezed {
 // How the compiler prints a diagnostic.
 enum class DiagnosticForm {
     classic, // "Line  12: syntax error"
-    gnu      // "NODE.PAR:12: error: syntax error", for editors and build tools
+    gnu,     // "NODE.PAR:12:7: error: syntax error", for editors and build tools
+    json     // one JSON object a line for every message of the run, for tools; implies -q
 };
 
 // What the command line asks for.
@@ -29,6 +31,7 @@ struct CommandLine {
     bool replace_without_question = false; // -y, --yes
     bool quiet = false;                    // -q, --quiet
     DiagnosticForm diagnostics = DiagnosticForm::classic;
+    StrictLevel strict = StrictLevel::off;        // --strict, --strict=error
     ImageEncoding format = ImageEncoding::binary; // --format=bin|ihex|srec
     RecordLayout records;                         // --record-bytes=16|32, --crlf (text formats)
     bool verbose = false;                         // --verbose: the image's checksums

@@ -1,5 +1,5 @@
-// What the run calls its two outputs, and the test that keeps the list file
-// from landing on a file that the run reads or has just written.
+// What the run calls its outputs: the binary output (as given, or after the parameter file) and
+// the list file after it.
 #pragma once
 
 #include <string>
@@ -7,24 +7,27 @@
 
 namespace rezed {
 
-// name up to its first dot, then extension. Dots at the very start are passed
-// over (..\NODE.TXT keeps ..\NODE); a dot in a directory part cuts there too;
-// a name without such a dot, or made only of dots, stays whole.
-std::string with_extension_at_first_dot(std::string_view name, std::string_view extension);
+inline constexpr std::string_view kListExtension = ".LST";
 
-// The binary output file: output_argument unchanged when given (not nullptr),
-// otherwise the parameter file's name with extension (".BIN", ".HEX", ".S19"
-// as the output's format has it), its last component upper-cased
-// (directories stay as typed).
+// name with extension in place of its own: the last component's last dot starts its extension;
+// dots at the very start of that component are passed over (..\NODE.TXT keeps ..\NODE,
+// .NODE stays whole), and a component without such a dot stays whole. Directories ('/' and '\'
+// separate them) stay as they are, dots and all.
+std::string with_extension_of_last_component(std::string_view name, std::string_view extension);
+
+// An output named after typed: with extension, its last component upper-cased as every name the
+// run makes (directories stay as typed, to be found as typed). Every derived output name is made
+// here, whatever its extension.
+std::string derived_output_name(std::string_view typed, std::string_view extension);
+
+// The binary output file: output_argument unchanged when given (not nullptr), otherwise the
+// name derived from the parameter file's with extension (".BIN", ".HEX", ".S19" as the
+// output's format has it).
 std::string binary_output_name(std::string_view parameter_name, const char* output_argument,
                                std::string_view extension);
 
-// The list file: named after output_argument when given, otherwise after the
-// parameter file, with ".LST", its last component upper-cased.
+// The list file: derived from output_argument when given, otherwise from the parameter file's
+// name, with ".LST".
 std::string list_file_name(std::string_view parameter_name, const char* output_argument);
-
-// Whether paths a and b name one file: the same device and inode when both
-// exist, the same directory and last component when neither exists yet.
-bool names_same_file(const std::string& a, const std::string& b);
 
 } // namespace rezed

@@ -18,7 +18,7 @@ bool finish_placed(Console& console, OutputFile& file, bool written) {
     if (file.complete() && written && file.place(Placing::replace)) {
         return true;
     }
-    console_printf(console, "\n\aFile write error\n");
+    report_output_failure(console, OutputFailure::write_error);
     if (file.stranded_temporary()) {
         console_printf(console, "Temporary file \"%s\" could not be removed\n",
                        file.stranded_temporary()->c_str());
@@ -32,18 +32,14 @@ bool finish_streamed(Console& console, StreamOutput& stream, bool written) {
     if (stream.commit() && written) {
         return true;
     }
-    console_printf(console, "\n\aFile write error\n");
+    report_output_failure(console, OutputFailure::write_error);
     return false;
 }
 
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Finish>
-bool write_binary_output(Console& console, const std::string& name, std::optional<Output>& output,
+bool write_binary_output(Console& console, const std::string& name, Output& output,
                          Finish finish, const BinaryContent& content) {
-    if (!output) {
-        console_printf(console, "\n\aCan't open output file\n");
-        return false;
-    }
     console_progress(console, "\nWriting %s file \"%s\"...", encoding_row(content.encoding).title,
                      name.c_str());
     // Every piece goes through the output's checked write, the card programs as much as the
@@ -51,8 +47,8 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
     const bool written = put_encoded_image(
         content.master, content.channel_mode_table, content.encoding, content.layout,
         content.header,
-        [&output](std::span<const std::uint8_t> piece) { return output->write(piece); });
-    if (!finish(console, *output, written)) {
+        [&output](std::span<const std::uint8_t> piece) { return output.write(piece); });
+    if (!finish(console, output, written)) {
         return false;
     }
     console_progress(console, " OK!");
@@ -61,15 +57,32 @@ bool write_binary_output(Console& console, const std::string& name, std::optiona
 
 } // namespace
 
-bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+void report_output_failure(Console& console, OutputFailure failure) {
+    switch (failure) {
+    case OutputFailure::binary_not_opened:
+        console_printf(console, "\n\aCan't open output file\n");
+        break;
+    case OutputFailure::list_not_opened:
+        console_printf(console, "\n\aCan't open list file\n");
+        break;
+    case OutputFailure::write_error:
+        console_printf(console, "\n\aFile write error\n");
+        break;
+    }
+}
+
+bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
                        const BinaryContent& content) {
-    std::optional<OutputFile> file = OutputFile::open(place);
     return write_binary_output(console, name, file, finish_placed, content);
 }
 
 bool write_binary_stream(Console& console, const std::string& name,
                          std::optional<StreamOutput> stream, const BinaryContent& content) {
-    return write_binary_output(console, name, stream, finish_streamed, content);
+    if (!stream) {
+        report_output_failure(console, OutputFailure::binary_not_opened);
+        return false;
+    }
+    return write_binary_output(console, name, *stream, finish_streamed, content);
 }
 
 bool write_list_file(Console& console, const std::string& name, const OutputPlace& place,
@@ -77,7 +90,7 @@ bool write_list_file(Console& console, const std::string& name, const OutputPlac
     console_progress(console, "\nWriting list file \"%s\"...", name.c_str());
     std::optional<OutputFile> file = OutputFile::open(place);
     if (!file) {
-        console_printf(console, "\n\aCan't open list file\n");
+        report_output_failure(console, OutputFailure::list_not_opened);
         return false;
     }
     const std::string text = list_file_text(source, local_time_now(), parameter_file_name);

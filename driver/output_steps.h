@@ -15,6 +15,16 @@
 
 namespace rezed {
 
+// The failure messages of the outputs, each with its bell, printed from here only.
+enum class OutputFailure {
+    binary_not_opened, // "\n\aCan't open output file\n"
+    list_not_opened,   // "\n\aCan't open list file\n"
+    write_error,       // "\n\aFile write error\n"
+};
+
+// Prints the message of failure on the console.
+void report_output_failure(Console& console, OutputFailure failure);
+
 // What the binary output holds: the program memory of master and the mode table, in the form the
 // operator chose (header names the node in an S-record file).
 struct BinaryContent {
@@ -25,11 +35,11 @@ struct BinaryContent {
     std::string header;
 };
 
-// Opens the binary output at place, prints "\nWriting binary file \"name\"..." ("Intel HEX file",
-// "S-record file" for those) and writes the whole program memory, flushed to disk; " OK!" when it
-// is in place. On failure prints "\n\aCan't open output file\n" or "\n\aFile write error\n"
-// and returns false, the old file left as it was.
-bool write_binary_file(Console& console, const std::string& name, const OutputPlace& place,
+// Prints "\nWriting binary file \"name\"..." ("Intel HEX file", "S-record file" for those) and
+// writes the whole program memory into file (made before the overwrite question), flushed to
+// disk; " OK!" when it is in place. On failure prints "\n\aFile write error\n" and returns
+// false, the old file left as it was.
+bool write_binary_file(Console& console, const std::string& name, OutputFile& file,
                        const BinaryContent& content);
 
 // The same for an output written in place, stream: a device, a FIFO or standard output; a

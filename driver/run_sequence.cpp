@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,26 +42,32 @@ constexpr const char* kHelpText =
     "Compiles the node's parameter file into the binary image of its program\n"
     "memory and a list file that reports the configuration. The binary file\n"
     "is named by the second argument, or after the parameter file with\n"
-    "\".BIN\"; the list file after the binary file with \".LST\". Both names\n"
-    "are cut at their first dot. A binary output of \"-\" is standard output;\n"
+    "\".BIN\"; the list file after the binary file with \".LST\". Each takes\n"
+    "its extension in place of the one of the name's last component. A\n"
+    "binary output of \"-\" (or /dev/stdout, /dev/fd/N) is standard output;\n"
     "it, a device and a named pipe are written in place, and the list file\n"
     "is then named after the parameter file.\n"
     "\n"
     "Options:\n";
 
-// The binary output: shown upper-cased, found and created as typed.
+// The binary output: a file found (or created) as typed and shown upper-cased, or a descriptor
+// the program was started with, named "-", /dev/stdout, /dev/fd/N or /proc/self/fd/N.
 struct BinaryOutput {
     OutputTarget target;
-    bool standard_output; // "-"
+    std::optional<int> descriptor;
+    // Resolved before compiling, so that the checks and the writing see one directory.
+    std::optional<OutputPlace> place;
 };
 
 // The names of one run: each as typed, for finding the file, and as shown.
 struct RunNames {
     std::string typed_parameter;
     const std::string* typed_output; // nullptr when not given
-    std::string parameter_name;      // upper-cased: shown, and the default call
+    std::string parameter_name;      // upper-cased: shown
     std::string parameter_path;      // as opened
+    struct stat parameter_status;    // of the file opened
     BinaryOutput binary;
+    DiagnosticForm form;
 };
 
 // --help and --version answer on standard output, without the banner, so
@@ -86,65 +93,111 @@ bool overwrite_confirmed(Console& console) {
     return confirmed;
 }
 
-// A name found as typed and shown upper-cased.
-OutputTarget output_target(const std::string& typed) {
-    return OutputTarget{upper_cased_ascii(typed), resolve_name_for_create(typed)};
+// A name found as typed: shown upper-cased in the classic form, as opened in the gnu form.
+OutputTarget output_target(const std::string& typed, NewName new_name, DiagnosticForm form) {
+    std::string path = resolve_name_for_create(typed, new_name);
+    std::string shown = form == DiagnosticForm::gnu ? path : upper_cased_ascii(typed);
+    return OutputTarget{std::move(shown), std::move(path)};
 }
 
-BinaryOutput binary_output(const std::string& typed_parameter, const std::string* typed_output,
-                           ImageEncoding encoding) {
-    if (typed_output != nullptr && *typed_output == "-") {
-        return BinaryOutput{OutputTarget{"-", ""}, true};
+// The descriptor that a binary output name stands for: "-" and /dev/stdout standard output,
+// /dev/fd/N and /proc/self/fd/N (a shell's process substitution) descriptor N; nullopt for any
+// other name.
+std::optional<int> inherited_descriptor(const std::string& typed) {
+    if (typed == "-" || typed == "/dev/stdout") {
+        return STDOUT_FILENO;
     }
-    const char* given = typed_output != nullptr ? typed_output->c_str() : nullptr;
-    return BinaryOutput{output_target(binary_output_name(typed_parameter, given,
-                                                         encoding_row(encoding).extension)),
-                        false};
+    for (const std::string_view prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string_view number = std::string_view(typed).substr(
+            typed.starts_with(prefix) ? prefix.size() : typed.size());
+        if (!number.empty() && number.size() <= 9 &&
+            number.find_first_not_of("0123456789") == std::string_view::npos) {
+            return std::stoi(std::string(number));
+        }
+    }
+    return std::nullopt;
 }
 
-// Whether the binary output would land on the parameter file itself, under
-// whatever spelling, through a link, or as the file standard output appends to.
+BinaryOutput binary_output(const RunNames& names, ImageEncoding encoding) {
+    if (names.typed_output != nullptr) {
+        if (const std::optional<int> fd = inherited_descriptor(*names.typed_output)) {
+            const std::string shown =
+                *names.typed_output == "-" ? "-" : upper_cased_ascii(*names.typed_output);
+            return BinaryOutput{OutputTarget{shown, ""}, fd, std::nullopt};
+        }
+        return BinaryOutput{output_target(*names.typed_output, NewName::as_typed, names.form),
+                            std::nullopt, std::nullopt};
+    }
+    return BinaryOutput{output_target(binary_output_name(names.typed_parameter, nullptr,
+                                                         encoding_row(encoding).extension),
+                                      NewName::upper_cased, names.form),
+                        std::nullopt, std::nullopt};
+}
+
+// Whether the binary output would land on the parameter file itself, under whatever spelling,
+// through a link, or as the file standard output writes into. Decided on the file opened and on
+// the place resolved; a place that cannot be resolved is refused when the output is written.
 bool binary_is_parameter_file(const RunNames& names) {
-    if (!names.binary.standard_output) {
-        return names_same_file(names.binary.target.path, names.parameter_path);
+    if (names.binary.descriptor) {
+        struct stat written;
+        return fstat(*names.binary.descriptor, &written) == 0 &&
+               same_file(written, names.parameter_status);
     }
-    struct stat parameter;
-    struct stat appended;
-    return stat(names.parameter_path.c_str(), &parameter) == 0 &&
-           fstat(STDOUT_FILENO, &appended) == 0 && appended.st_dev == parameter.st_dev &&
-           appended.st_ino == parameter.st_ino;
+    return names.binary.place && place_holds(*names.binary.place, names.parameter_status);
 }
 
-// The list file is replaced without a question, so a derived list name that
-// lands on the parameter file or on the binary output would destroy it.
-bool list_file_would_destroy(const OutputTarget& list, const RunNames& names) {
-    return names_same_file(list.path, names.parameter_path) ||
-           (!names.binary.standard_output && names_same_file(list.path, names.binary.target.path));
-}
-
-// How the binary output is written, once its place is known.
+// What the binary output is, once its place or its descriptor is known.
 enum class BinaryKind {
-    file,      // a regular file or a new name: written whole, after the question for a file
-    in_place,  // a character device or a FIFO: written in place, no question
-    unwritable // a block device, a socket or a directory
+    file,       // a regular file or a new name: written whole, after the question for a file
+    in_place,   // a character device, a FIFO or a socket: written in place, no question
+    terminal,   // an image on the screen is lost to the operator and garbles it
+    unwritable  // a block device or a directory, or what cannot be looked at
 };
 
-BinaryKind binary_kind(const OutputPlace& place) {
-    if (!place.existing || S_ISREG(place.existing->st_mode)) {
-        return BinaryKind::file;
-    }
-    const mode_t mode = place.existing->st_mode;
-    return S_ISCHR(mode) || S_ISFIFO(mode) ? BinaryKind::in_place : BinaryKind::unwritable;
+BinaryKind kind_of(mode_t mode) {
+    return S_ISCHR(mode) || S_ISFIFO(mode) || S_ISSOCK(mode) ? BinaryKind::in_place
+                                                             : BinaryKind::unwritable;
 }
 
-// Writes the image in place into a device, a FIFO or standard output (no place).
-bool write_binary_in_place(Console& console, const BinaryOutput& binary, const OutputPlace* place,
+BinaryKind binary_kind(const BinaryOutput& binary, struct stat& written) {
+    if (binary.descriptor) {
+        if (fstat(*binary.descriptor, &written) != 0) {
+            return BinaryKind::unwritable;
+        }
+        if (isatty(*binary.descriptor) == 1) {
+            return BinaryKind::terminal;
+        }
+        // A regular file that the shell opened is written where it stands, as the shell asked.
+        return S_ISREG(written.st_mode) ? BinaryKind::in_place : kind_of(written.st_mode);
+    }
+    if (!binary.place) {
+        return BinaryKind::unwritable;
+    }
+    if (!binary.place->existing || S_ISREG(binary.place->existing->st_mode)) {
+        return BinaryKind::file;
+    }
+    return kind_of(binary.place->existing->st_mode);
+}
+
+// The list file is replaced without a question, so a derived list name that lands on the
+// parameter file or on the binary output would destroy it.
+bool list_file_would_destroy(const OutputPlace& list, const RunNames& names,
+                             const std::optional<struct stat>& written_descriptor) {
+    const BinaryOutput& binary = names.binary;
+    return place_holds(list, names.parameter_status) ||
+           (binary.place && places_meet(list, *binary.place)) ||
+           (written_descriptor && place_holds(list, *written_descriptor));
+}
+
+// Writes the image in place: into an inherited descriptor, or a device or FIFO opened by name.
+bool write_binary_in_place(Console& console, const BinaryOutput& binary,
                            const BinaryContent& content) {
-    return write_binary_stream(console, binary.target.name,
-                               place == nullptr
-                                   ? StreamOutput::standard_output()
-                                   : StreamOutput::open(place->directory.get(), place->name),
-                               content);
+    return write_binary_stream(
+        console, binary.target.name,
+        binary.descriptor
+            ? StreamOutput::inherited(*binary.descriptor)
+            : StreamOutput::open(binary.place->directory.get(), binary.place->name),
+        content);
 }
 
 // The node's own call names it in an S-record file's header.
@@ -173,49 +226,57 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         print_image_sums(console, master, images.channel_mode_table);
     }
     const BinaryOutput& binary = names.binary;
+    struct stat written{};
+    const BinaryKind kind = binary_kind(binary, written);
     // An image shown on the terminal is lost to the operator and garbles the screen; a text dump
-    // is only text.
-    if (binary.standard_output && isatty(STDOUT_FILENO) == 1 && !encoding_is_text(line.format)) {
+    // is only text, and is written there in place.
+    if (kind == BinaryKind::terminal && !encoding_is_text(line.format)) {
         console_printf(console, "\n\aBinary output to a terminal refused\n");
         return kExitFailure;
     }
-    // Both names are settled before the question, so that a "y" is never spent on a run that
-    // then refuses one of its outputs.
-    std::optional<OutputPlace> binary_place;
-    if (!binary.standard_output) {
-        if (!binary.target.path.empty()) {
-            binary_place = resolve_output_place(binary.target.path);
-        }
-        if (!binary_place || binary_kind(*binary_place) == BinaryKind::unwritable) {
-            console_printf(console, "\n\aCan't open output file\n");
-            return kExitFailure;
-        }
+    if (kind == BinaryKind::unwritable) {
+        report_output_failure(console, OutputFailure::binary_not_opened);
+        return kExitFailure;
     }
-    const bool in_place = !binary_place || binary_kind(*binary_place) == BinaryKind::in_place;
-    // A stream's name gives no list file name: nothing may ever be created in /dev.
+    const bool in_place = kind == BinaryKind::in_place || kind == BinaryKind::terminal;
+    const std::optional<struct stat> written_descriptor =
+        binary.descriptor ? std::optional<struct stat>(written) : std::nullopt;
+    // Both outputs are settled before the question, so that a "y" is never spent on a run that
+    // then refuses one of them. A stream's name gives no list file name: nothing may ever be
+    // created in /dev.
     const char* list_after =
         !in_place && names.typed_output != nullptr ? names.typed_output->c_str() : nullptr;
-    const OutputTarget list = output_target(list_file_name(names.typed_parameter, list_after));
-    if (list_file_would_destroy(list, names)) {
+    const OutputTarget list = output_target(list_file_name(names.typed_parameter, list_after),
+                                            NewName::upper_cased, names.form);
+    const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
+    if (list_place && list_file_would_destroy(*list_place, names, written_descriptor)) {
         console_printf(console, "\n\aList file would replace an input or output file\n");
         return kExitFailure;
     }
-    const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
     if (!list_place) {
-        console_printf(console, "\n\aCan't open list file\n");
+        report_output_failure(console, OutputFailure::list_not_opened);
         return kExitFailure;
     }
-    if (!in_place && binary_place->existing && !line.replace_without_question &&
-        !overwrite_confirmed(console)) {
-        return kExitFailure;
+    // The new binary file is made in its directory before the question: a file that cannot be
+    // replaced is refused before the operator is asked.
+    std::optional<OutputFile> binary_file =
+        in_place ? std::nullopt : OutputFile::open(*binary.place);
+    if (!in_place) {
+        if (!binary_file) {
+            report_output_failure(console, OutputFailure::binary_not_opened);
+            return kExitFailure;
+        }
+        if (binary.place->existing && !line.replace_without_question &&
+            !overwrite_confirmed(console)) {
+            return kExitFailure;
+        }
     }
     const BinaryContent content{master, images.channel_mode_table, line.format, line.records,
                                 node_name(state.current_block)};
-    const bool written =
-        in_place ? write_binary_in_place(console, binary, binary_place ? &*binary_place : nullptr,
-                                         content)
-                 : write_binary_file(console, binary.target.name, *binary_place, content);
-    if (!written) {
+    const bool binary_written =
+        in_place ? write_binary_in_place(console, binary, content)
+                 : write_binary_file(console, binary.target.name, *binary_file, content);
+    if (!binary_written) {
         return kExitFailure;
     }
     const ListSource source{state.current_block, images.channel_mode_table,
@@ -225,11 +286,11 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     // The new binary stands complete even when the list file failed: its name goes to disk too.
     std::vector<const OutputPlace*> places = {&*list_place};
     if (!in_place) {
-        places.push_back(&*binary_place);
+        places.push_back(&*binary.place);
     }
     const bool synced = sync_directories(places);
     if (listed && !synced) {
-        console_printf(console, "\n\aFile write error\n");
+        report_output_failure(console, OutputFailure::write_error);
     }
     if (listed && synced && !console.shows_progress && state.warning_count == 0) {
         console_printf(console, "\n"); // ends the summary's line, as " OK!\n" does otherwise
@@ -252,12 +313,17 @@ int run_after_banner(Console& console, const CommandLine& line) {
     names.typed_output = line.names.size() > 1 ? &line.names[1] : nullptr;
     names.parameter_name = upper_cased_ascii(names.typed_parameter);
     names.parameter_path = resolve_existing_name(names.typed_parameter);
+    names.form = line.diagnostics;
     std::optional<DosTextReader> parameter_file = DosTextReader::open(names.parameter_path);
     if (!parameter_file) {
         console_printf(console, "Can't open input file\n");
         return kExitFailure;
     }
-    names.binary = binary_output(names.typed_parameter, names.typed_output, line.format);
+    names.parameter_status = parameter_file->file_status();
+    names.binary = binary_output(names, line.format);
+    if (!names.binary.descriptor && !names.binary.target.path.empty()) {
+        names.binary.place = resolve_output_place(names.binary.target.path);
+    }
     const bool same_text = names.typed_output != nullptr &&
                            names.parameter_name == upper_cased_ascii(*names.typed_output);
     if (same_text || binary_is_parameter_file(names)) {
@@ -265,11 +331,13 @@ int run_after_banner(Console& console, const CommandLine& line) {
         return kExitFailure;
     }
     static MasterImages images;
-    CompileState state(images, init_master_images(images, names.parameter_name.c_str()),
-                       console.stream);
+    // The node's default call comes from the file's own name, not from a directory above it.
+    const std::string call_source = upper_cased_ascii(last_path_component(names.typed_parameter));
+    CompileState state(images, init_master_images(images, call_source.c_str()), console.stream);
     if (line.diagnostics == DiagnosticForm::gnu) {
         state.diagnostic_path = names.parameter_path.c_str();
     }
+    state.strict = line.strict;
     console_progress(console, "\nCompiling parameter file...");
     compile_file(state, *parameter_file);
     if (!print_summary(state)) {
@@ -281,7 +349,9 @@ int run_after_banner(Console& console, const CommandLine& line) {
 } // namespace
 
 int run_rezed(int argc, char** argv) {
-    begin_program();
+    if (!begin_program()) {
+        return kExitFailure;
+    }
     ignore_output_signals();
     Console console = stderr_console();
     // A damaged program file could write a damaged image: nothing, not even

@@ -40,6 +40,7 @@ constexpr std::uint8_t kSoloImageFlag = 0x02;
 // The base names, so that a parameter file without MYCALL takes one of these calls.
 constexpr std::array<const char*, kMostFiles> kBaseNames = {"QX1AAA", "QX2BBB", "QX3CCC", "QX4DDD"};
 constexpr std::string_view kOutsideNote = "names no node of the files given";
+constexpr std::string_view kLoopWarning = ", but the route comes back: ";
 
 struct NetFile {
     std::string path;
@@ -236,45 +237,70 @@ void check_dot_syntax(const std::string& dot) {
     require(!quoted && depth == 0, "every quote and brace of the graph is closed");
 }
 
-// Each edge "  nA -- nB [" or "  nA -- oB [" joins two vertices the graph has.
-void check_edges(const std::string& dot, const Network& net) {
+// Each edge "  "A":P1 -- "B" [" joins a node's vertex to a vertex the graph has; a line with
+// " -- " outside quotes is an edge, a line "  "NAME" [" outside the header a vertex.
+void check_edges(const std::string& dot, const std::vector<std::string>& vertex_names,
+                 const Network& net) {
     std::size_t edges = 0;
+    std::size_t vertices = 0;
     for (std::string_view line : lines_of(dot)) {
-        std::int64_t from = 0;
-        std::int64_t to = 0;
-        if (!take(line, "  n") || !take_number(line, from) || !take(line, " -- ")) {
+        if (!line.starts_with("  \"")) {
             continue;
         }
-        ++edges;
-        const bool outside = take(line, "o");
-        require(outside || take(line, "n"), "an edge ends at a vertex", std::string(line));
-        require(take_number(line, to), "an edge's end has its number");
-        const std::size_t vertices = outside ? net.outside_calls.size() : net.nodes.size();
-        require(static_cast<std::size_t>(from) < net.nodes.size() &&
-                    static_cast<std::size_t>(to) < vertices,
-                "an edge joins vertices of the graph");
+        const auto starts_with_vertex = [&](std::string_view text) {
+            return std::any_of(vertex_names.begin(), vertex_names.end(),
+                               [&](const std::string& name) { return text.starts_with(name); });
+        };
+        require(starts_with_vertex(line.substr(2)), "a line begins with a vertex's name",
+                std::string(line));
+        const std::size_t link = line.find(" -- \"");
+        const std::size_t attributes = line.find(" [");
+        if (link != std::string_view::npos && link < attributes) {
+            ++edges;
+            require(starts_with_vertex(line.substr(link + 4)), "an edge ends at a vertex",
+                    std::string(line));
+        } else {
+            ++vertices;
+        }
     }
     require(edges == net.links.size(), "the graph has an edge for every link and route");
+    require(vertices == vertex_names.size(), "the graph has a vertex for every node and call");
+}
+
+// A vertex's name that the graph holds as it is, neither quoted nor replaced.
+bool plainly_written(const std::string& name) {
+    return std::all_of(name.begin(), name.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '-' || c == ' ' || c == '(' || c == ')' || c == '.' ||
+               c == '/';
+    });
 }
 
 void check_dot(const std::string& dot, const Network& net) {
     check_dot_syntax(dot);
+    std::vector<std::string> vertex_names;
     for (std::size_t id = 0; id < net.nodes.size(); ++id) {
         const Node& node = net.nodes[id];
-        const std::string vertex = "\n  n" + std::to_string(id) + " [label=\"";
-        const std::size_t at = dot.find(vertex);
-        require(at != std::string::npos, "the graph has a vertex for every node");
-        // A call as the operator writes it; a damaged image's may need quoting or replacing.
+        // A call and a path as the operator writes them; a damaged image's may need quoting.
         const std::string call = call_text(node);
-        if (std::all_of(call.begin(), call.end(),
-                        [](unsigned char c) { return std::isalnum(c) || c == '-'; })) {
-            const std::string label = call + "\\nSSIDs " + std::to_string(node.ssid_low) + "-" +
-                                      std::to_string(node.ssid_high);
-            require(dot.compare(at + vertex.size(), label.size(), label) == 0,
-                    "a node's vertex shows its call and SSIDs", label);
+        const std::string name = node_name(node) + " (" + node.path + ")";
+        if (!plainly_written(name)) {
+            vertex_names.emplace_back("\"");
+            continue;
         }
+        vertex_names.push_back("\"" + name + "\"");
+        const std::string vertex = "\n  \"" + name + "\" [label=\"{";
+        const std::size_t at = dot.find(vertex);
+        require(at != std::string::npos, "the graph has a vertex for every node", name);
+        const std::string label = call + "\\nSSIDs\\ " + std::to_string(node.ssid_low) + "-" +
+                                  std::to_string(node.ssid_high);
+        require(dot.compare(at + vertex.size(), label.size(), label) == 0,
+                "a node's vertex shows its call and SSIDs", label);
     }
-    check_edges(dot, net);
+    for (const std::string& call : net.outside_calls) {
+        const std::string name = call + " (not in the files)";
+        vertex_names.push_back(plainly_written(name) ? "\"" + name + "\"" : "\"");
+    }
+    check_edges(dot, vertex_names, net);
 }
 
 // What one run writes: its findings and its graph.
@@ -288,7 +314,7 @@ Run check_run(const std::vector<Node>& nodes, const FindingList& read_findings,
     FindingList findings = read_findings;
     const Network net = check_network(nodes, {closed}, findings);
     require(net.nodes.size() <= files.size(), "no file gives more than one node");
-    Run run{printed(findings), network_dot(net)};
+    Run run{printed(findings), network_dot(net).dot};
     check_summary(findings.summary(net.nodes.size(), net.link_count(), net.skipped),
                   check_findings(lines_of(run.findings), files), net);
     check_dot(run.dot, net);
@@ -308,10 +334,17 @@ void check_closed(const Run& open, const Run& closed) {
         }
         const std::size_t note = a.find(": note: ");
         const std::size_t error = b.find(": error: ");
-        require(a.ends_with(kOutsideNote) && note != std::string_view::npos && note == error &&
-                    a.substr(0, note) == b.substr(0, error) &&
-                    a.substr(note + 8) == b.substr(error + 9),
-                "--closed turns only notes on calls outside the files into errors",
+        const std::size_t warning = a.find(": warning: ");
+        const bool outside_note = a.ends_with(kOutsideNote) && note != std::string_view::npos &&
+                                  note == error && a.substr(0, note) == b.substr(0, error) &&
+                                  a.substr(note + 8) == b.substr(error + 9);
+        const bool loop_warning = a.find(kLoopWarning) != std::string_view::npos &&
+                                  warning != std::string_view::npos && warning == error &&
+                                  a.substr(0, warning) == b.substr(0, error) &&
+                                  a.substr(warning + 11) == b.substr(error + 9);
+        require(outside_note || loop_warning,
+                "--closed turns only notes on calls outside the files and routes in a loop "
+                "into errors",
                 std::string(a) + " / " + std::string(b));
     }
     require(open.dot == closed.dot, "--closed draws the same graph");

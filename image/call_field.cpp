@@ -1,5 +1,7 @@
 #include "image/call_field.h"
 
+#include "image/config_limits.h"
+
 #include "platform/ascii.h"
 #include "platform/decimal_number.h"
 
@@ -46,7 +48,7 @@ const char* parse_call(const char* pos, CallFieldRef call) {
     // The SSID keeps only the low four bits of whatever number follows,
     // however large or negative, as the node has always taken it.
     call[kCallSsidByte] =
-        *pos == '-' ? static_cast<std::uint8_t>((read_number(pos + 1) & 0x0F) | 0x30) : 0;
+        *pos == '-' ? static_cast<std::uint8_t>((read_number(pos + 1) & 0x0F) | kSsidByteBase) : 0;
     return pos;
 }
 

@@ -14,6 +14,8 @@ inline constexpr std::uint8_t kSpeedFactor = config_field(FieldId::master_speed)
 inline constexpr std::uint8_t kMaxMasterSpeed = config_field(FieldId::master_speed).valid.high;
 inline constexpr std::uint8_t kMaxSsid = config_field(FieldId::ssid_high).valid.high;
 inline constexpr std::uint8_t kSsidByteBase = 0x30; // SSID byte of SSID 0 in a CallField
+// Channels, and so the ports of link rows, are 0 to this.
+inline constexpr int kLastChannel = static_cast<int>(kChannelCount) - 1;
 inline constexpr std::uint8_t kMinInfoboxTimeout = config_field(FieldId::infobox_timeout).valid.low;
 inline constexpr std::uint8_t kMaxInfoboxTimeout =
     config_field(FieldId::infobox_timeout).valid.high;

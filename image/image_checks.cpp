@@ -138,8 +138,8 @@ CheckOutcome fill(const ImageUnderCheck& in) {
 CheckOutcome channel_mode_table(const ImageUnderCheck& in) {
     const ChannelModeTable table = channel_mode_table_of(in.image);
     std::string expected =
-        format_text("entry 0 0x%02X, entries 1 to %zu %u, %u or 0x%02X", kCardNotSet,
-                    kChannelCount - 1, kCardAx25, kCardTerminal, kCardNotSet);
+        format_text("entry 0 0x%02X, entries 1 to %d %u, %u or 0x%02X", kCardNotSet,
+                    kLastChannel, kCardAx25, kCardTerminal, kCardNotSet);
     if (table[0] != kCardNotSet) {
         return failed(std::move(expected), format_text("entry 0 is 0x%02X", table[0]));
     }
@@ -267,8 +267,8 @@ CheckOutcome channel_flags(const ImageUnderCheck& in) {
 CheckOutcome link_routes(const ImageUnderCheck& in) {
     BlockCopy block(in.image);
     const ConfigBlock view = block.view();
-    std::string expected = format_text("port %d to %zu, or 0x%02X + a used row", in.solo() ? 1 : 0,
-                                       kChannelCount - 1, kRouteViaRow);
+    std::string expected = format_text("port %d to %d, or 0x%02X + a used row", in.solo() ? 1 : 0,
+                                       kLastChannel, kRouteViaRow);
     std::size_t used = 0;
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
         const LinkEntry entry = view.link(row);
@@ -346,9 +346,11 @@ constexpr std::size_t in_block(FieldId id) {
 }
 
 constexpr ImageCheck kImageChecks[] = {
-    {CheckId::ax25_records, "Ax25CardProgram", binary_offset::ax25_card_program,
+    {CheckId::ax25_records, payload_name(PayloadId::ax25_card_program),
+     binary_offset::ax25_card_program,
      binary_offset::terminal_card_program - 1, ax25_records},
-    {CheckId::terminal_records, "TerminalCardProgram", binary_offset::terminal_card_program,
+    {CheckId::terminal_records, payload_name(PayloadId::terminal_card_program),
+     binary_offset::terminal_card_program,
      binary_offset::fill - 1, terminal_records},
     {CheckId::fill, "fill", binary_offset::fill, binary_offset::channel_mode_table - 1, fill},
     {CheckId::channel_mode_table, "ChannelModeTable", binary_offset::channel_mode_table,
@@ -376,8 +378,10 @@ constexpr ImageCheck kImageChecks[] = {
      link_routes},
     {CheckId::link_parameters, "ConfigBlock link parameters", in_block(FieldId::links), kNoAddress,
      link_parameters},
-    {CheckId::ax25_identity, "Ax25CardProgram", kNoAddress, kNoAddress, ax25_identity},
-    {CheckId::terminal_identity, "TerminalCardProgram", kNoAddress, kNoAddress, terminal_identity},
+    {CheckId::ax25_identity, payload_name(PayloadId::ax25_card_program), kNoAddress, kNoAddress,
+     ax25_identity},
+    {CheckId::terminal_identity, payload_name(PayloadId::terminal_card_program), kNoAddress,
+     kNoAddress, terminal_identity},
 };
 
 // "fill at 0x7944-0x7FEF", "ConfigBlock compress at 0x800E", "Ax25CardProgram".

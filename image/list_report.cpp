@@ -55,11 +55,11 @@ void append_station(std::string& out, const ListSource& source) {
 
 void append_link(std::string& out, const ConfigBlock& block, const LinkEntry& link) {
     std::string call = formatted_call(link.call());
-    if (link.call()[kCallSsidByte] == 0x30) {
+    if (link.call()[kCallSsidByte] == kSsidByteBase) {
         call += "-0";
     }
     append_format(out, "\n    %-11.11s", call.c_str());
-    const std::size_t target = link.route() & 0x7F;
+    const std::size_t target = link.route() & ~kRouteViaRow;
     if ((link.route() & kRouteViaRow) == 0) {
         append_format(out, "P%-3d", static_cast<int>(target));
     } else if (target < kLinkRowCount) {

@@ -2,6 +2,7 @@
 
 #include "image/config_block.h"
 #include "image/master_images.h"
+#include "payload/payload_checks.h"
 
 #include <algorithm>
 
@@ -54,9 +55,9 @@ std::size_t config_area_size(MasterVariant variant) {
 const char* master_name(MasterVariant variant) {
     switch (variant) {
     case MasterVariant::solo:
-        return "SoloImage";
+        return payload_name(PayloadId::solo_image);
     case MasterVariant::normal:
-        return "NormalImage";
+        return payload_name(PayloadId::normal_image);
     case MasterVariant::unknown:
         break;
     }

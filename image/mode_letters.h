@@ -41,10 +41,4 @@ inline constexpr std::array<std::uint8_t, 256> mode_letter_rows = [] {
     return rows;
 }();
 
-// The row of a lower-case mode letter, or nullptr when it is none.
-constexpr const ModeLetter* find_mode_letter(char lower_letter) {
-    const std::uint8_t row = mode_letter_rows[static_cast<unsigned char>(lower_letter)];
-    return row == 0 ? nullptr : &mode_letters[row - 1];
-}
-
 } // namespace rezed

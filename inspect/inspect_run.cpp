@@ -118,7 +118,8 @@ std::string master_comment(const MasterIdentity& master) {
                            "area of the ") +
                master_name(master.layout);
     }
-    return "Master program: unknown; the configuration is read as the NormalImage's";
+    return std::string("Master program: unknown; the configuration is read as the ") +
+           master_name(MasterVariant::normal) + "'s";
 }
 
 // Whether the image holds a node program that this build does not carry.

@@ -91,9 +91,9 @@ std::string link_row_fault(const std::vector<LinkPlan>& plans, std::size_t row, 
     const std::size_t via = plan.route & ~kRouteViaRow;
     const bool via_route = (plan.route & kRouteViaRow) != 0;
     if (via_route ? via >= row : plan.route >= kChannelCount || (solo && plan.route == 0)) {
-        return format_text("link row %zu: route 0x%02X; LINKS routes to a port%s or via an "
-                           "earlier row",
-                           row, plan.route, solo ? " 1 to 15" : " 0 to 15");
+        return format_text("link row %zu: route 0x%02X; LINKS routes to a port %d to %d or via "
+                           "an earlier row",
+                           row, plan.route, solo ? 1 : 0, kLastChannel);
     }
     if (plan.link_param != 0 && find_link_param_by_code(plan.link_param) == nullptr) {
         return format_text("link row %zu: link_param 0x%02X that no character gives", row,

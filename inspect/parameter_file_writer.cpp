@@ -2,6 +2,7 @@
 
 #include "image/call_words.h"
 #include "image/config_limits.h"
+#include "image/master_identification.h"
 #include "image/master_images.h"
 #include "image/mode_letter_mask.h"
 #include "inspect/link_table_lines.h"
@@ -57,8 +58,8 @@ void recover_mycall(const ConfigBlock& block, RecoveredParameterFile& out) {
     }
     out.unreproducible.push_back(
         format_text("mycall %s with SSIDs %u-%u: MYCALL stores a call without SSID and "
-                    "SSIDs 0 to 15, a file name only the call with the SSIDs 0-15",
-                    shown_call(call).c_str(), low, high));
+                    "SSIDs 0 to %u, a file name only the call with the SSIDs 0-%u",
+                    shown_call(call).c_str(), low, high, unsigned{kMaxSsid}, unsigned{kMaxSsid}));
 }
 
 void recover_mail(const ConfigBlock& block, RecoveredParameterFile& out) {
@@ -85,6 +86,11 @@ void recover_sysop_and_io(const ConfigBlock& block, RecoveredParameterFile& out)
     }
 }
 
+// The name of the master program a block of this kind lies in.
+const char* master_text(bool solo) {
+    return master_name(solo ? MasterVariant::solo : MasterVariant::normal);
+}
+
 void recover_compress(const ConfigBlock& block, bool solo, RecoveredParameterFile& out) {
     const unsigned value = block.compress();
     if (value == 0 && solo) {
@@ -93,7 +99,7 @@ void recover_compress(const ConfigBlock& block, bool solo, RecoveredParameterFil
         out.unreproducible.push_back(
             format_text("compress %u: the %s starts with %u and only NOCOMPRESS writes it, "
                         "with 0",
-                        value, solo ? "SoloImage" : "NormalImage", solo ? 1 : 0));
+                        value, master_text(solo), solo ? 1 : 0));
     }
 }
 
@@ -114,7 +120,7 @@ std::optional<std::string> mode_line(const ConfigBlock& block, bool solo, std::s
         out.unreproducible.push_back(
             format_text("channel %zu: channel_flags 0x%04X with channel_baud %u, which no "
                         "MODE line writes with the %s",
-                        ch, flags, baud, solo ? "SoloImage" : "NormalImage"));
+                        ch, flags, baud, master_text(solo)));
         return std::nullopt;
     }
     if (baud < kMinBaud || baud > kMaxBaud || has_zero_digit(baud)) {
@@ -177,7 +183,8 @@ void recover_user_ssids(const ConfigBlock& block, RecoveredParameterFile& out) {
             taken.push_back(format_text("PARMS s %u %zu", low, ch));
         } else if (ssid > kMaxSsid) {
             out.unreproducible.push_back(format_text(
-                "channel %zu: channel_ssid %u; PARMS s stores 0 to 15 or 99", ch, ssid));
+                "channel %zu: channel_ssid %u; PARMS s stores 0 to %u or %u", ch, ssid,
+                unsigned{kMaxSsid}, unsigned{kSsidTakenAway}));
         } else if (holder[ssid] != kChannelCount) {
             out.unreproducible.push_back(
                 format_text("SSID %u on channels %zu and %zu; PARMS s gives an SSID to "

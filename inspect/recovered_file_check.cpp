@@ -6,6 +6,7 @@
 #include "image/image_checksum.h"
 #include "image/master_identification.h"
 #include "image/master_images.h"
+#include "payload/payload_checks.h"
 #include "platform/text_format.h"
 
 #include <algorithm>
@@ -43,8 +44,8 @@ struct ImageRegion {
 
 // The parts of the binary, for the first difference outside the configuration block.
 constexpr ImageRegion kImageRegions[] = {
-    {binary_offset::ax25_card_program, "Ax25CardProgram"},
-    {binary_offset::terminal_card_program, "TerminalCardProgram"},
+    {binary_offset::ax25_card_program, payload_name(PayloadId::ax25_card_program)},
+    {binary_offset::terminal_card_program, payload_name(PayloadId::terminal_card_program)},
     {binary_offset::fill, "fill"},
     {binary_offset::channel_mode_table, "ChannelModeTable"},
     {binary_offset::master_image, "master program"},

@@ -1,42 +1,40 @@
 #include "lsp/compiler_diagnostics.h"
 
 #include "compiler/compile_state.h"
+#include "compiler/diagnostic_sink.h"
 #include "compiler/line_compiler.h"
 #include "image/master_images.h"
 #include "platform/ascii.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace rezed::lsp {
 
 namespace {
 
-constexpr std::string_view kLineHead = "\nLine ";
-constexpr std::string_view kWarningHead = "warning: ";
-
-// The reporters' classic form, "\nLine %3d: [warning: ]TEXT" each, as values. The reporters
-// give the line only; each diagnostic then covers its whole line.
-std::vector<CompilerDiagnostic> parse_reported(std::string_view reported) {
-    std::vector<CompilerDiagnostic> diagnostics;
-    for (std::size_t at = reported.find(kLineHead); at != std::string_view::npos;) {
-        const std::size_t next = reported.find(kLineHead, at + 1);
-        std::string_view entry = reported.substr(at + kLineHead.size(), next - at - kLineHead.size());
-        const std::string number(entry.substr(0, entry.find(':')));
-        const std::size_t colon = entry.find(": ");
-        entry.remove_prefix(colon == std::string_view::npos ? entry.size() : colon + 2);
+// Keeps each record the compiler hands over; the summary is the editor's to count.
+class Collector final : public DiagnosticSink {
+  public:
+    void take(const Diagnostic& diagnostic) override {
         DiagnosticKind kind = DiagnosticKind::error;
-        if (entry.starts_with(kWarningHead)) {
-            kind = DiagnosticKind::warning;
-            entry.remove_prefix(kWarningHead.size());
+        if (diagnostic.severity == Severity::warning) {
+            kind = diagnostic.rule.empty() ? DiagnosticKind::warning
+                                           : DiagnosticKind::strict_warning;
         }
-        diagnostics.push_back({std::strtoll(number.c_str(), nullptr, 10), std::nullopt,
-                               std::nullopt, kind, std::string(entry)});
-        at = next;
+        const SourceRange& range = diagnostic.range;
+        diagnostics.push_back({zero_based(range.line), zero_based(range.column),
+                               zero_based(range.end_column), kind, std::string(diagnostic.text),
+                               std::string(diagnostic.note), std::string(diagnostic.rule)});
     }
-    return diagnostics;
-}
+    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
+
+    std::vector<CompilerDiagnostic> diagnostics;
+
+  private:
+    static std::size_t zero_based(std::int64_t one_based) {
+        return one_based > 0 ? static_cast<std::size_t>(one_based - 1) : 0;
+    }
+};
 
 } // namespace
 
@@ -46,21 +44,14 @@ std::string default_call_name(std::string_view path) {
 }
 
 std::vector<CompilerDiagnostic> compile_diagnostics(std::string_view text, std::string_view path) {
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* stream = open_memstream(&buffer, &length);
-    if (stream == nullptr) {
-        return {{1, std::nullopt, std::nullopt, DiagnosticKind::error,
-                 "cannot compile: out of memory"}};
-    }
     const auto images = std::make_unique<MasterImages>();
     const std::string name = default_call_name(path);
-    CompileState state(*images, init_master_images(*images, name.c_str()), stream);
+    CompileState state(*images, init_master_images(*images, name.c_str()), nullptr);
+    Collector collector;
+    state.sink = &collector;
+    state.strict = StrictLevel::warning;
     compile_text(state, text);
-    std::fclose(stream);
-    std::vector<CompilerDiagnostic> diagnostics = parse_reported({buffer, length});
-    std::free(buffer);
-    return diagnostics;
+    return std::move(collector.diagnostics);
 }
 
 } // namespace rezed::lsp

@@ -1,10 +1,8 @@
-// The compiler's diagnostics of a document, as rezed reports them for its file, taken from the
-// compiler's reporters into values with a line and a byte range.
+// The compiler's diagnostics of a document as rezed reports them for its file, taken as records
+// from the compiler's sink: the file's own line and the bytes of the argument at fault.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,17 +12,18 @@ namespace rezed::lsp {
 enum class DiagnosticKind { error, warning, strict_warning };
 
 struct CompilerDiagnostic {
-    std::int64_t line; // the compiler's line number, from 1
-    // The bytes of the argument at fault, counted from the start of the compiler's line;
-    // nullopt: the whole line.
-    std::optional<std::size_t> column_begin;
-    std::optional<std::size_t> column_end;
+    std::size_t line;         // the file's own line, from 0
+    std::size_t column_begin; // the bytes at fault in that line: [begin, end), empty where
+    std::size_t column_end;   // the diagnostic is the line's as a whole after the last line
     DiagnosticKind kind;
-    std::string text;
+    std::string text; // as rezed prints it
+    std::string note; // "" or the values allowed, or what the node gets instead
+    std::string rule; // "" or the name of the strict rule that found it
 };
 
-// Compiles text as the parameter file at path: its default call comes from the base name of
-// the path's last component, upper-cased, as rezed takes it. Writes nothing.
+// Compiles text as the parameter file at path, with the strict rules as warnings: its default
+// call comes from the base name of the path's last component, upper-cased, as rezed takes it.
+// Writes nothing.
 std::vector<CompilerDiagnostic> compile_diagnostics(std::string_view text, std::string_view path);
 
 // The name rezed takes the default call from: the last component of path, upper-cased.

@@ -97,8 +97,9 @@ std::optional<HoverText> hover_at(const DocumentContext& context, std::size_t li
     // The character under the cursor; at a word's end, the one before it.
     const std::size_t at = column < word.end ? column : word.end - 1;
     if (keyword == "MODE" && *index >= 2) {
-        if (const ModeLetter* letter = find_mode_letter(to_lower_ascii(source[at]))) {
-            return HoverText{{line, at, at + 1}, mode_letter_text(*letter)};
+        const std::uint8_t row = mode_letter_rows[static_cast<unsigned char>(to_lower_ascii(source[at]))];
+        if (row != 0) {
+            return HoverText{{line, at, at + 1}, mode_letter_text(mode_letters[row - 1])};
         }
         return std::nullopt;
     }

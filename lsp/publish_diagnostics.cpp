@@ -4,6 +4,8 @@
 #include "lsp/compiler_diagnostics.h"
 #include "lsp/text_positions.h"
 
+#include <algorithm>
+
 namespace rezed::lsp {
 
 namespace {
@@ -48,20 +50,25 @@ int severity_of(FindingKind kind) {
 
 } // namespace
 
-Json document_diagnostics(std::string_view text, const std::string& path,
+Json document_diagnostics(std::string_view text, const std::string& path, const std::string& uri,
                           const NetworkView* network, bool strict_as_hints) {
     const TextLines lines(text);
     const std::vector<CompiledLine> compiled = compiled_lines(text);
     Json diagnostics = Json::array();
     for (const CompilerDiagnostic& found : compile_diagnostics(text, path)) {
-        const CompiledLine place = place_of_line(compiled, found.line, lines.count());
-        ByteRange range{place.physical, place.begin, place.end};
-        if (found.column_begin) {
-            range.begin = place.begin + *found.column_begin;
-            range.end = place.begin + found.column_end.value_or(*found.column_begin);
+        // The line after the last, where the checks after the last line stand, exists for the
+        // editor only when the file ends with a line feed.
+        const std::size_t line = std::min(found.line, lines.count() - 1);
+        Json shown = diagnostic(lines, {line, found.column_begin, found.column_end},
+                                severity_of(found.kind, strict_as_hints), "rezed", found.text);
+        if (!found.rule.empty()) {
+            shown["code"] = found.rule;
         }
-        diagnostics.push_back(diagnostic(lines, range, severity_of(found.kind, strict_as_hints),
-                                         "rezed", found.text));
+        if (!found.note.empty()) {
+            shown["relatedInformation"] = Json::array(
+                {{{"location", {{"uri", uri}, {"range", shown["range"]}}}, {"message", found.note}}});
+        }
+        diagnostics.push_back(std::move(shown));
     }
     if (network == nullptr) {
         return diagnostics;

@@ -411,7 +411,7 @@ void Server::refresh_network(const std::string& directory) {
 }
 
 void Server::publish(const std::string& uri, Document& document, const NetworkView* network) {
-    const Json diagnostics = document_diagnostics(document.text, document.path, network,
+    const Json diagnostics = document_diagnostics(document.text, document.path, uri, network,
                                                   strict_severity_ == StrictSeverity::hint);
     std::string shown = diagnostics.dump(-1, ' ', false, Json::error_handler_t::replace);
     if (shown == document.published) {

@@ -80,14 +80,10 @@ const NodeFile& Workspace::node_file(const std::string& path, std::size_t input,
         cached.file = NodeFile{};
         cached.file.path = path;
         if (bytes) {
-            // A file's errors are its document's diagnostics; only the notes are the network's.
+            // What reading the file finds (its errors, a call from its name) its document's
+            // diagnostics show already.
             FindingList read;
             cached.file.node = reader_.read_bytes(path, input, *bytes, read);
-            for (const Finding& finding : read.all()) {
-                if (finding.kind == FindingKind::note) {
-                    cached.file.notes.push_back(finding);
-                }
-            }
             const std::string_view text(reinterpret_cast<const char*>(bytes->data()),
                                         bytes->size());
             cached.file.lines = compiled_lines(text);
@@ -127,10 +123,7 @@ NetworkView Workspace::network(const std::string& directory, const OpenTexts& op
     }
     FindingList findings;
     view.net = check_network(std::move(nodes), {}, findings);
-    for (const auto& [path, file] : view.files) {
-        view.findings.insert(view.findings.end(), file.notes.begin(), file.notes.end());
-    }
-    view.findings.insert(view.findings.end(), findings.all().begin(), findings.all().end());
+    view.findings = findings.all();
     return view;
 }
 

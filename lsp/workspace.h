@@ -23,14 +23,13 @@ struct NodeFile {
     std::optional<Node> node;          // nullopt: the file holds no node
     std::vector<CompiledLine> lines;   // where the compiler's lines lie in it
     std::size_t physical_line_count = 0;
-    std::vector<Finding> notes;        // what reading it told, such as a call from the file name
 };
 
 // A directory's network, checked.
 struct NetworkView {
     std::map<std::string, NodeFile> files; // by path
     Network net;
-    std::vector<Finding> findings; // the files' notes and the checks between nodes
+    std::vector<Finding> findings; // of the checks between nodes
 };
 
 // Open documents by path: their texts stand for the files.

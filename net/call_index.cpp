@@ -35,32 +35,43 @@ CallIndex::same_call(ConstCallFieldRef call) const {
     return {first, last};
 }
 
-NamedNodes CallIndex::named_by(ConstCallFieldRef call) const {
+template <typename Each> void CallIndex::for_each_named(ConstCallFieldRef call, Each each) const {
     const auto group = same_call(call);
     // A row without SSID reaches the node on SSID 0.
     const unsigned ssid = call[kCallSsidByte] & 0x0F;
-    NamedNodes named;
+    bool any = false;
     for (const auto& [key, id] : group) {
         if (nodes_[id].holds_ssid(ssid)) {
-            if (named.count == 0) {
-                named.first = id;
-            } else if (named.count == 1) {
-                named.second = id;
-            }
-            ++named.count;
-            named.any_failed = named.any_failed || !nodes_[id].compiled;
+            each(id);
+            any = true;
         }
     }
     // Without SSID and with no node on SSID 0, every node of the call is a candidate.
-    if (named.count == 0 && call[kCallSsidByte] == 0 && !group.empty()) {
-        named.count = static_cast<std::uint32_t>(group.size());
-        named.first = group[0].second;
-        named.second = group.size() > 1 ? group[1].second : 0;
+    if (!any && call[kCallSsidByte] == 0) {
         for (const auto& [key, id] : group) {
-            named.any_failed = named.any_failed || !nodes_[id].compiled;
+            each(id);
         }
     }
+}
+
+NamedNodes CallIndex::named_by(ConstCallFieldRef call) const {
+    NamedNodes named;
+    for_each_named(call, [&](std::uint32_t id) {
+        if (named.count == 0) {
+            named.first = id;
+        } else if (named.count == 1) {
+            named.second = id;
+        }
+        ++named.count;
+        named.any_failed = named.any_failed || !nodes_[id].compiled;
+    });
     return named;
+}
+
+std::vector<std::uint32_t> CallIndex::all_named_by(ConstCallFieldRef call) const {
+    std::vector<std::uint32_t> ids;
+    for_each_named(call, [&](std::uint32_t id) { ids.push_back(id); });
+    return ids;
 }
 
 } // namespace rezed

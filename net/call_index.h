@@ -24,13 +24,19 @@ class CallIndex {
   public:
     explicit CallIndex(const std::vector<Node>& nodes);
     // The nodes whose six call characters are call's, in the order given.
-    std::span<const std::pair<std::uint64_t, std::uint32_t>> same_call(ConstCallFieldRef call) const;
+    std::span<const std::pair<std::uint64_t, std::uint32_t>>
+    same_call(ConstCallFieldRef call) const;
     // The nodes a row with this call names: with an SSID, those whose range
     // holds it; without, those whose range holds 0, or else all with those
     // characters.
     NamedNodes named_by(ConstCallFieldRef call) const;
+    // Every node named_by counts, in the order given.
+    std::vector<std::uint32_t> all_named_by(ConstCallFieldRef call) const;
 
   private:
+    // Calls each(id) for every node a row with this call names (the rule of named_by).
+    template <typename Each> void for_each_named(ConstCallFieldRef call, Each each) const;
+
     const std::vector<Node>& nodes_;
     std::vector<std::pair<std::uint64_t, std::uint32_t>> keys_; // sorted
 };

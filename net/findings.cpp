@@ -95,6 +95,16 @@ std::string shown_text(std::string text) {
 
 } // namespace
 
+std::vector<std::size_t> FindingList::inputs_with_faults() const {
+    std::vector<std::size_t> inputs;
+    for (const Finding& f : findings_) {
+        if (f.kind != FindingKind::note) {
+            inputs.push_back(f.place.input);
+        }
+    }
+    return inputs;
+}
+
 void FindingList::print(std::FILE* out) {
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
         if (a.place.input != b.place.input) {

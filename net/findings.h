@@ -5,8 +5,8 @@
 #include "net/node.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -48,6 +48,8 @@ class FindingList {
     bool has_errors() const { return counts_[0] > 0; }
     // Every finding, in the order added.
     const std::vector<Finding>& all() const { return findings_; }
+    // The places among the files given of every error and warning.
+    std::vector<std::size_t> inputs_with_faults() const;
     // Sorts by file (in the order given) and line, keeping the order of
     // findings at the same place, and writes one line each to out.
     void print(std::FILE* out);

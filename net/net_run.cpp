@@ -1,13 +1,16 @@
 #include "net/net_run.h"
 
+#include "net/directory_inputs.h"
 #include "net/dot_graph.h"
 #include "net/network_checks.h"
 #include "net/node_reader.h"
+#include "net/reachability.h"
 #include "net/svg_map.h"
 #include "platform/output_file.h"
 #include "shell/program_shell.h"
 #include "shell/standard_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -22,25 +25,47 @@ namespace rezed {
 
 namespace {
 
-constexpr const char* kUsageText = "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n";
+constexpr const char* kUsageText =
+    "Usage: rezed-net [--closed] [--from NODE] [--dot] [--map FILE] [--map-format FORMAT]\n"
+    "                 [--map-only-faults] FILE|DIRECTORY...\n";
+
+std::string format_list(const std::vector<std::string>& formats) {
+    std::string text;
+    for (std::size_t k = 0; k < formats.size(); ++k) {
+        text += (k == 0 ? "" : k + 1 == formats.size() ? " or " : ", ") + formats[k];
+    }
+    return text;
+}
 
 std::string help_text() {
+    const std::string map_help =
+        map_available()
+            ? "\t--map FILE      draw the network's map into FILE, as " +
+                  format_list(map_formats()) +
+                  " by its\n"
+                  "\t                extension; - for standard output, with --map-format\n"
+            : "\t--map FILE      missing: this build has no Graphviz library (libgvc)\n";
     return std::string(kUsageText) +
            "\n"
            "Checks the parameter files (or binary images) of the nodes of a network\n"
            "against each other: calls that collide, links on ports without a channel,\n"
            "to no node, without a link back or with different rates at the two ends,\n"
-           "and nodes without any link. Findings go to standard error as\n"
+           "routes via stations that lead nowhere or in a loop, nodes without any\n"
+           "link and networks that fall into parts. A directory stands for the .PAR\n"
+           "and .BIN files in it. Findings go to standard error as\n"
            "PATH:LINE: error|warning|note: TEXT, then a summary. Nothing is written\n"
-           "but the map. Exit status 0 without errors, 1 with errors, 2 for a bad\n"
-           "command line or a file that cannot be read or written.\n"
+           "but the map and what --from and --dot ask for. Exit status 0 without\n"
+           "errors, 1 with errors, 2 for a bad command line or a file that cannot be\n"
+           "read or written.\n"
            "\n"
-           "\t--closed        the files are the whole network: a link to no node\n"
-           "\t                of them is an error, not a note\n"
+           "\t--closed        the files are the whole network: a link or a via station\n"
+           "\t                outside them, and a route in a loop, are errors\n"
+           "\t--from NODE     print on standard output how NODE (a call with SSID, or\n"
+           "\t                a file) reaches every other node: hops and one shortest path\n"
            "\t--dot           write the network as a Graphviz graph on standard output\n" +
-           (map_available()
-                ? "\t--map FILE.svg  draw the network's map into FILE.svg\n"
-                : "\t--map FILE.svg  missing: this build has no Graphviz library (libgvc)\n") +
+           map_help +
+           "\t--map-format F  the map's format, whatever its name\n"
+           "\t--map-only-faults  draw only the nodes of findings and their neighbours\n"
            "\t--              end of options: a file may begin with '-'\n"
            "\t-h, --help      show this text\n"
            "\t--version       show the version\n";
@@ -49,35 +74,82 @@ std::string help_text() {
 struct CommandLine {
     bool closed = false;
     bool dot = false;
+    bool map_only_faults = false;
+    std::optional<std::string> from;
     std::optional<std::string> map;
+    std::optional<std::string> map_format;
     std::vector<std::string> files;
 };
 
-enum OptionId : int { kClosed, kDot, kMap };
+enum OptionId : int { kClosed, kDot, kFrom, kMap, kMapFormat, kMapOnlyFaults };
 
 constexpr ShellOption kOptions[] = {
     {.name = "closed", .id = kClosed},
     {.name = "dot", .id = kDot},
+    {.name = "from", .takes_value = true, .id = kFrom},
     {.name = "map", .takes_value = true, .id = kMap},
+    {.name = "map-format", .takes_value = true, .id = kMapFormat},
+    {.name = "map-only-faults", .id = kMapOnlyFaults},
 };
 
 constexpr ShellProgram kProgram = {"rezed-net", kOptions, help_text};
 
+// An option's value kept once; a second one is refused.
+std::string take_once(const GivenOption& option, const char* name,
+                      std::optional<std::string>& value) {
+    if (value) {
+        return std::string(name) + " is given twice";
+    }
+    value = option.value;
+    return "";
+}
+
+// What is wrong with a combination of options, or nothing.
+std::string option_conflict(const CommandLine& line) {
+    const int to_standard_output =
+        int{line.dot} + int{line.from.has_value()} + int{line.map.has_value() && *line.map == "-"};
+    if (to_standard_output > 1) {
+        return "--from, --dot and --map - each write standard output: give one of them";
+    }
+    if (line.map_format && !line.map) {
+        return "--map-format without --map";
+    }
+    if (line.map_only_faults && !line.map && !line.dot) {
+        return "--map-only-faults without --map or --dot";
+    }
+    return "";
+}
+
 // The options and files of line; the reason for a refusal, or an empty text.
 std::string interpret(const ShellLine& given, CommandLine& line) {
     for (const GivenOption& option : given.options) {
-        if (option.id == kClosed) {
+        std::string problem;
+        switch (option.id) {
+        case kClosed:
             line.closed = true;
-        } else if (option.id == kDot) {
+            break;
+        case kDot:
             line.dot = true;
-        } else if (line.map) {
-            return "--map is given twice";
-        } else {
-            line.map = option.value;
+            break;
+        case kMapOnlyFaults:
+            line.map_only_faults = true;
+            break;
+        case kFrom:
+            problem = take_once(option, "--from", line.from);
+            break;
+        case kMap:
+            problem = take_once(option, "--map", line.map);
+            break;
+        default:
+            problem = take_once(option, "--map-format", line.map_format);
+            break;
+        }
+        if (!problem.empty()) {
+            return problem;
         }
     }
     line.files = given.names;
-    return line.files.empty() ? "no parameter file or image given" : "";
+    return line.files.empty() ? "no parameter file or image given" : option_conflict(line);
 }
 
 using FileId = std::pair<dev_t, ino_t>;
@@ -111,9 +183,18 @@ std::vector<Node> read_nodes(const std::vector<std::string>& files, std::set<Fil
     return nodes;
 }
 
+// A map on standard output goes out as its bytes: a PNG is no text to be made safe for a
+// terminal. The shell checks the stream at the end.
+bool write_standard_output(const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
 // Writes the map through the same safe writer as rezed's outputs: the whole
 // new file or the old one untouched.
-bool write_map(const std::string& path, const std::string& svg) {
+bool write_map(const std::string& path, const std::string& map) {
+    if (path == "-") {
+        return write_standard_output(map);
+    }
     const std::optional<OutputPlace> place = resolve_output_place(path);
     std::optional<OutputFile> file = place ? OutputFile::open(*place) : std::nullopt;
     if (!file) {
@@ -121,8 +202,8 @@ bool write_map(const std::string& path, const std::string& svg) {
                      std::strerror(errno));
         return false;
     }
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(svg.data());
-    const bool written = file->write({bytes, svg.size()});
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(map.data());
+    const bool written = file->write({bytes, map.size()});
     if (!file->complete() || !written || !file->place(Placing::replace) ||
         !sync_directories({&*place})) {
         std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", path.c_str(),
@@ -132,23 +213,23 @@ bool write_map(const std::string& path, const std::string& svg) {
     return true;
 }
 
-bool draw_map(const std::string& path, const std::string& dot) {
+bool draw_map(const std::string& path, const std::string& format, const MapGraph& graph) {
     std::string error;
-    const std::optional<std::string> svg = render_svg(dot, error);
-    if (!svg) {
+    const std::optional<std::string> map = render_map(graph.dot, graph.layout, format, error);
+    if (!map) {
         std::fprintf(stderr, "rezed-net: cannot draw the map: %s\n", error.c_str());
         return false;
     }
-    return write_map(path, *svg);
+    return write_map(path, *map);
 }
 
 // Whether the map would be written over one of the files to check.
-bool map_replaces_input(const CommandLine& line) {
-    const std::optional<FileId> map = line.map ? file_id(*line.map) : std::nullopt;
+bool map_replaces_input(const std::string& map_path, const std::vector<std::string>& files) {
+    const std::optional<FileId> map = file_id(map_path);
     if (!map) {
         return false;
     }
-    for (const std::string& file : line.files) {
+    for (const std::string& file : files) {
         if (file_id(file) == map) {
             return true;
         }
@@ -156,20 +237,100 @@ bool map_replaces_input(const CommandLine& line) {
     return false;
 }
 
-int check(const CommandLine& line) {
+std::string lower(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+// The map's format: --map-format, else the name's extension in any case; nullopt
+// with problem set when neither names a format this build draws.
+std::optional<std::string> map_format(const CommandLine& line, std::string& problem) {
+    const std::vector<std::string> formats = map_formats();
+    const auto known = [&](const std::string& format) {
+        return std::find(formats.begin(), formats.end(), format) != formats.end();
+    };
+    if (line.map_format) {
+        if (!known(lower(*line.map_format))) {
+            problem = "unknown map format " + *line.map_format + ": this rezed-net draws " +
+                      format_list(formats);
+            return std::nullopt;
+        }
+        return lower(*line.map_format);
+    }
+    if (*line.map == "-") {
+        problem = "--map - needs --map-format, to say what to write on standard output";
+        return std::nullopt;
+    }
+    const std::string name = line.map->substr(line.map->find_last_of('/') + 1);
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || dot == 0 || !known(lower(name.substr(dot + 1)))) {
+        std::vector<std::string> endings;
+        for (const std::string& format : formats) {
+            endings.push_back("." + format);
+        }
+        problem = "cannot tell the map's format from the name " + *line.map + ": end it in " +
+                  format_list(endings) + ", or give --map-format";
+        return std::nullopt;
+    }
+    return lower(name.substr(dot + 1));
+}
+
+// The nodes a map of faults shows: those of the errors and warnings, and their neighbours.
+std::vector<bool> fault_nodes(const Network& net, const FindingList& findings) {
+    std::vector<bool> of_input;
+    for (const std::size_t input : findings.inputs_with_faults()) {
+        if (input >= of_input.size()) {
+            of_input.resize(input + 1, false);
+        }
+        of_input[input] = true;
+    }
+    std::vector<bool> faulty(net.nodes.size(), false);
+    for (std::size_t id = 0; id < net.nodes.size(); ++id) {
+        const std::size_t input = net.nodes[id].input;
+        faulty[id] = input < of_input.size() && of_input[input];
+    }
+    std::vector<bool> shown = faulty;
+    for (const NetLink& link : net.links) {
+        if (!link.to_outside && (faulty[link.from] || faulty[link.to])) {
+            shown[link.from] = shown[link.to] = true;
+        }
+    }
+    return shown;
+}
+
+int check(const CommandLine& line, const std::optional<std::string>& format) {
     std::set<FileId> seen;
     FindingList findings;
     std::size_t unread = 0;
+    const std::vector<std::string> files = expand_inputs(line.files, findings);
+    if (line.map && *line.map != "-" && map_replaces_input(*line.map, files)) {
+        std::fprintf(stderr, "rezed-net: the map %s would replace a file given to check\n",
+                     line.map->c_str());
+        return kExitTrouble;
+    }
     const Network net =
-        check_network(read_nodes(line.files, seen, findings, unread), {line.closed}, findings);
+        check_network(read_nodes(files, seen, findings, unread), {line.closed}, findings);
     findings.print(stderr);
     std::fprintf(stderr, "%s\n",
                  findings.summary(net.nodes.size(), net.link_count(), net.skipped).c_str());
     bool written = true;
+    if (line.from) {
+        std::string problem;
+        const std::optional<std::uint32_t> start = find_node(net, *line.from, problem);
+        if (!start) {
+            return refuse_command_line(kProgram, "--from " + *line.from + ": " + problem);
+        }
+        print_output(paths_from(net, *start));
+    }
     if (line.dot || line.map) {
-        const std::string dot = network_dot(net);
+        const MapGraph graph = network_dot(net, line.map_only_faults ? fault_nodes(net, findings)
+                                                                     : std::vector<bool>{});
         if (line.dot) {
-            print_output(dot);
+            print_output(graph.dot);
         }
         // A map of what could be read would pass for the whole network's: the old one stays.
         if (line.map && unread > 0) {
@@ -177,7 +338,7 @@ int check(const CommandLine& line) {
                          "rezed-net: the map %s is not drawn: a file given cannot be read\n",
                          line.map->c_str());
         } else if (line.map) {
-            written = draw_map(*line.map, dot);
+            written = draw_map(*line.map, *format, graph);
         }
     }
     if (unread > 0 || !written) {
@@ -194,16 +355,20 @@ int run_net_line(const ShellLine& given) {
     }
     if (line.map && !map_available()) {
         std::string error;
-        render_svg("", error);
+        render_map("", "", "", error);
         std::fprintf(stderr, "rezed-net: --map is not available: %s\n", error.c_str());
         return kExitTrouble;
     }
-    if (map_replaces_input(line)) {
-        std::fprintf(stderr, "rezed-net: the map %s would replace a file given to check\n",
-                     line.map->c_str());
-        return kExitTrouble;
+    std::optional<std::string> format;
+    if (line.map) {
+        std::string problem;
+        format = map_format(line, problem);
+        if (!format) {
+            std::fprintf(stderr, "rezed-net: %s\n", problem.c_str());
+            return kExitTrouble;
+        }
     }
-    return check(line);
+    return check(line, format);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "image/call_words.h"
 #include "net/call_index.h"
 #include "net/link_pairing.h"
+#include "net/reachability.h"
+#include "net/route_checks.h"
 
 #include <algorithm>
 #include <map>
@@ -60,14 +62,16 @@ bool lacks_channel(const CheckRun& r, std::uint32_t id, std::uint8_t i) {
     return node.channels[node.links[i].route].baud == 0;
 }
 
-void add_outside_link(CheckRun& r, std::uint32_t id, std::uint8_t i) {
+// A link or a route to a call that names no node: an edge to a vertex of the call's own.
+void add_outside_link(CheckRun& r, std::uint32_t id, std::uint8_t i, LinkStyle style) {
     const std::string call = shown_call(r.net.nodes[id].links[i].call);
     const auto [at, added] = r.outside_ids.emplace(call, r.net.outside_calls.size());
     if (added) {
         r.net.outside_calls.push_back(call);
     }
-    r.net.links.push_back(NetLink{id, i, static_cast<std::uint32_t>(at->second), -1,
-                                  LinkStyle::outside, lacks_channel(r, id, i)});
+    const bool faulty = style == LinkStyle::outside && lacks_channel(r, id, i);
+    r.net.links.push_back(
+        NetLink{id, i, static_cast<std::uint32_t>(at->second), -1, style, faulty, true});
 }
 
 void check_port_row(CheckRun& r, std::uint32_t id, std::uint8_t i, const NamedNodes& named) {
@@ -77,7 +81,7 @@ void check_port_row(CheckRun& r, std::uint32_t id, std::uint8_t i, const NamedNo
     if (named.count == 0) {
         r.findings.add(place, r.options.closed ? FindingKind::error : FindingKind::note,
                        port_row_text(link) + " names no node of the files given");
-        add_outside_link(r, id, i);
+        add_outside_link(r, id, i, LinkStyle::outside);
     } else if (named.any_failed) {
         // The far end's checks wait until its file compiles.
     } else if (named.count > 1) {
@@ -86,6 +90,10 @@ void check_port_row(CheckRun& r, std::uint32_t id, std::uint8_t i, const NamedNo
                            named_with_path(r.net.nodes[named.first]) + " or " +
                            named_with_path(r.net.nodes[named.second]) +
                            (named.count > 2 ? " and others" : ""));
+        for (const std::uint32_t candidate : r.index.all_named_by(link.call)) {
+            r.net.links.push_back(
+                NetLink{id, i, candidate, -1, LinkStyle::ambiguous, lacks_channel(r, id, i)});
+        }
     } else if (named.first == id) {
         r.findings.add(place, FindingKind::note, port_row_text(link) + " names this node itself");
     } else {
@@ -102,9 +110,12 @@ void check_rows(CheckRun& r, std::uint32_t id) {
         const NodeLink& link = node.links[i];
         const NamedNodes named = r.index.named_by(link.call);
         if (link.is_via()) {
-            // A route is checked through the link it runs over.
+            // A route is checked through the link it runs over, and across nodes by
+            // check_routes; here it only becomes an edge of the map.
             if (named.count == 1 && !named.any_failed && named.first != id) {
                 r.rows.push_back(RowRef{id, i, named.first, true});
+            } else if (named.count == 0) {
+                add_outside_link(r, id, i, LinkStyle::route);
             }
             continue;
         }
@@ -279,13 +290,22 @@ void check_lonely_nodes(CheckRun& r) {
     }
 }
 
+void check_routes_across_nodes(CheckRun& r) {
+    check_routes(r.net, r.options, r.findings);
+}
+
+void check_parts(CheckRun& r) {
+    check_islands(r.net, r.options, r.findings);
+}
+
 struct NetworkCheck {
     const char* finds; // what the check finds, for the reader of the table
     void (*run)(CheckRun& r);
 };
 
 // Run in this order: each row may use what the rows above it handed on (the pairs need the
-// rows that name another node, the lonely nodes need to know which nodes are named).
+// rows that name another node, the lonely nodes need to know which nodes are named, the routes
+// mark the route edges, the parts need the links paired).
 constexpr NetworkCheck kNetworkChecks[] = {
     {"nodes whose file does not compile", count_uncompiled},
     {"nodes that answer to the same call and SSIDs", check_calls},
@@ -294,6 +314,9 @@ constexpr NetworkCheck kNetworkChecks[] = {
     {"links without a way back, without a far end, or with other rates at the far end",
      check_pairs},
     {"nodes without any link", check_lonely_nodes},
+    {"routes via a station outside the files, with no way on, or in a loop",
+     check_routes_across_nodes},
+    {"a network that falls into parts no link joins", check_parts},
 };
 
 // A parameter file and an image of the same call and SSID range are one
@@ -345,8 +368,9 @@ void merge_images(std::vector<Node>& nodes, FindingList& findings) {
 } // namespace
 
 std::size_t Network::link_count() const {
-    return static_cast<std::size_t>(std::count_if(
-        links.begin(), links.end(), [](const NetLink& l) { return l.style != LinkStyle::route; }));
+    return static_cast<std::size_t>(std::count_if(links.begin(), links.end(), [](const NetLink& l) {
+        return l.style != LinkStyle::route && l.style != LinkStyle::ambiguous;
+    }));
 }
 
 Network check_network(std::vector<Node> nodes, const CheckOptions& options, FindingList& findings) {

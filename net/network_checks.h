@@ -23,6 +23,7 @@ enum class LinkStyle {
     one_sided, // the far node lists no link back
     outside,   // to a call that names no node of the files given
     route,     // via another station
+    ambiguous, // a row that could name several nodes: drawn to each of them
 };
 
 // One edge of the network's map: from a row of one node to another node (or
@@ -34,6 +35,7 @@ struct NetLink {
     int to_link = -1;       // paired: index into to's links
     LinkStyle style;
     bool faulty = false;
+    bool to_outside = false; // to is an index of outside_calls
 };
 
 struct Network {
@@ -43,12 +45,11 @@ struct Network {
     std::vector<bool> colliding; // per node: its call and SSIDs overlap another node's
     std::size_t skipped = 0;     // nodes that did not compile
 
-    // Links, not counting routes via other stations.
+    // Links, not counting routes via other stations nor rows that could name several nodes.
     std::size_t link_count() const;
 };
 
 // Checks the nodes read from the files given, in that order, and adds what it finds.
-Network check_network(std::vector<Node> nodes, const CheckOptions& options,
-                      FindingList& findings);
+Network check_network(std::vector<Node> nodes, const CheckOptions& options, FindingList& findings);
 
 } // namespace rezed

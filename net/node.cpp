@@ -38,6 +38,11 @@ std::string call_text(const Node& node) {
     return shown_call(bare);
 }
 
+std::string station_call(const Node& node) {
+    return node.ssid_low == 0 ? call_text(node)
+                              : call_text(node) + "-" + std::to_string(node.ssid_low);
+}
+
 std::string node_name(const Node& node) {
     return call_text(node) + " " + std::to_string(node.ssid_low) + "-" +
            std::to_string(node.ssid_high);

@@ -58,6 +58,9 @@ void take_block(Node& node, ConfigBlock block, bool solo);
 
 // The node's call without SSID, as the operator writes it: "QX1ABC".
 std::string call_text(const Node& node);
+// The call a neighbour's link row names the node by: "QX1ABC", or "QX1ABC-8"
+// for a node whose SSIDs start above 0.
+std::string station_call(const Node& node);
 // The call with its SSID range: "QX1ABC 0-7".
 std::string node_name(const Node& node);
 

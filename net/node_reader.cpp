@@ -4,6 +4,8 @@
 #include "compiler/line_compiler.h"
 #include "image/binary_image_file.h"
 #include "net/image_input.h"
+#include "platform/ascii.h"
+#include "platform/dos_names.h"
 #include "platform/file_image.h"
 
 #include <algorithm>
@@ -26,15 +28,9 @@ bool holds_binary(std::span<const std::uint8_t> bytes) {
     return std::find(bytes.begin(), end, 0) != end;
 }
 
-// The name rezed would take the default call from: the base name, upper-cased.
+// The name rezed takes the default call from: the last component, upper-cased.
 std::string upper_base_name(const std::string& path) {
-    std::string name = path.substr(path.find_last_of('/') + 1);
-    for (char& c : name) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return name;
+    return upper_cased_ascii(last_path_component(path));
 }
 
 // The compiler's diagnostics, each "\nLine %3d: [warning: ]TEXT", as findings of the file.

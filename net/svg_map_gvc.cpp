@@ -2,6 +2,9 @@
 
 #include <gvc.h>
 
+#include <cstdlib>
+#include <cstring>
+
 namespace rezed {
 
 namespace {
@@ -16,18 +19,42 @@ int keep_message(char* message) {
     return 0;
 }
 
+constexpr const char* kFormats[] = {"svg", "png", "pdf"};
+
 } // namespace
 
 bool map_available() {
     return true;
 }
 
-std::optional<std::string> render_svg(const std::string& dot, std::string& error) {
+std::vector<std::string> map_formats() {
+    GVC_t* context = gvContext();
+    int count = 0;
+    char** devices = gvPluginList(context, "device", &count, nullptr);
+    std::vector<std::string> formats;
+    for (const char* format : kFormats) {
+        for (int k = 0; k < count; ++k) {
+            if (std::strcmp(devices[k], format) == 0) {
+                formats.emplace_back(format);
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < count; ++k) {
+        std::free(devices[k]);
+    }
+    std::free(devices);
+    gvFreeContext(context);
+    return formats;
+}
+
+std::optional<std::string> render_map(const std::string& dot, const std::string& layout,
+                                      const std::string& format, std::string& error) {
     std::string messages;
     graphviz_messages = &messages;
     agseterrf(keep_message);
     agseterr(AGERR);
-    std::optional<std::string> svg;
+    std::optional<std::string> map;
     GVC_t* context = gvContext();
     Agraph_t* graph = agmemread(dot.c_str());
     if (graph == nullptr) {
@@ -35,12 +62,13 @@ std::optional<std::string> render_svg(const std::string& dot, std::string& error
     } else {
         char* data = nullptr;
         unsigned int length = 0;
-        if (gvLayout(context, graph, "dot") != 0) {
+        if (gvLayout(context, graph, layout.c_str()) != 0) {
             error = "Graphviz cannot lay out the graph: " + messages;
-        } else if (gvRenderData(context, graph, "svg", &data, &length) != 0 || data == nullptr) {
-            error = "Graphviz cannot render SVG: " + messages;
+        } else if (gvRenderData(context, graph, format.c_str(), &data, &length) != 0 ||
+                   data == nullptr) {
+            error = "Graphviz cannot render " + format + ": " + messages;
         } else {
-            svg = std::string(data, length);
+            map = std::string(data, length);
         }
         gvFreeRenderData(data);
         gvFreeLayout(context, graph);
@@ -48,7 +76,7 @@ std::optional<std::string> render_svg(const std::string& dot, std::string& error
     }
     gvFreeContext(context);
     graphviz_messages = nullptr;
-    return svg;
+    return map;
 }
 
 } // namespace rezed

@@ -41,6 +41,15 @@ inline constexpr std::array<PayloadShape, kPayloadCount> kPayloadShapes = {{
      PayloadKind::card_program, 0},
 }};
 
+static_assert([] {
+    for (std::size_t i = 0; i < kPayloadShapes.size(); ++i) {
+        if (static_cast<std::size_t>(kPayloadShapes[i].id) != i) {
+            return false;
+        }
+    }
+    return true;
+}(), "kPayloadShapes is indexed by PayloadId");
+
 // Ending of each program file's name, behind the program's name.
 inline constexpr std::string_view kPayloadFileSuffix = ".bin";
 
@@ -49,6 +58,12 @@ inline constexpr std::string_view kStandInMarker = "STAND-IN PROGRAM, NOT FOR A 
 
 // The shape of the program with this id.
 const PayloadShape& payload_shape(PayloadId id);
+
+// The name of the program with this id, as a C string for tables of texts.
+constexpr const char* payload_name(PayloadId id) {
+    // Every name in kPayloadShapes is a whole string literal, so it ends in a NUL.
+    return kPayloadShapes[static_cast<std::size_t>(id)].name.data();
+}
 
 // The shape of the program with this name, or nullptr when no program has it.
 const PayloadShape* find_payload_shape(std::string_view name);

@@ -76,8 +76,8 @@ std::string with_forward_slashes(std::string_view typed) {
 }
 
 // Rebuilds `typed` component by component; when `last_may_be_new`, a missing last component
-// is taken upper-cased instead of giving up.
-std::string resolve(std::string_view typed, bool last_may_be_new) {
+// is taken as new_name says instead of giving up.
+std::string resolve(std::string_view typed, bool last_may_be_new, NewName new_name) {
     std::string path;
     std::size_t start = 0;
     while (true) {
@@ -92,7 +92,8 @@ std::string resolve(std::string_view typed, bool last_may_be_new) {
         } else if (std::optional<std::string> entry = find_entry(path, component)) {
             path += *entry;
         } else if (last && last_may_be_new) {
-            path += upper_cased_ascii(component);
+            path += new_name == NewName::as_typed ? std::string(component)
+                                                  : upper_cased_ascii(component);
         } else {
             return with_forward_slashes(typed);
         }
@@ -107,11 +108,16 @@ std::string resolve(std::string_view typed, bool last_may_be_new) {
 } // namespace
 
 std::string resolve_existing_name(std::string_view typed) {
-    return resolve(typed, false);
+    return resolve(typed, false, NewName::upper_cased);
 }
 
-std::string resolve_name_for_create(std::string_view typed) {
-    return resolve(typed, true);
+std::string resolve_name_for_create(std::string_view typed, NewName new_name) {
+    return resolve(typed, true, new_name);
+}
+
+std::string_view last_path_component(std::string_view path) {
+    const std::size_t separator = path.find_last_of("/\\");
+    return separator == std::string_view::npos ? path : path.substr(separator + 1);
 }
 
 } // namespace rezed

@@ -16,8 +16,18 @@ namespace rezed {
 // turned into '/' and otherwise unchanged.
 std::string resolve_existing_name(std::string_view typed);
 
+// How a last component that names no file yet is created.
+enum class NewName {
+    upper_cased, // a name the run derived (NODE.BIN, NODE.LST), as the operators always saw it
+    as_typed     // a name the operator typed: a Makefile's target must come out as it names it
+};
+
 // Path under which the file typed as `typed` is created: directories as resolve_existing_name,
-// the last component an existing variant if there is one, else upper-cased.
-std::string resolve_name_for_create(std::string_view typed);
+// the last component an existing variant if there is one, else as new_name says.
+std::string resolve_name_for_create(std::string_view typed,
+                                    NewName new_name = NewName::upper_cased);
+
+// The last component of path: what follows its last '/' or '\' (all of it when it has none).
+std::string_view last_path_component(std::string_view path);
 
 } // namespace rezed

@@ -17,6 +17,9 @@ namespace rezed {
 
 namespace {
 
+// The UTF-8 byte-order mark.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
 constexpr char kCarriageReturn = '\r';
 constexpr char kCtrlZ = 0x1A;
 // Behind the block: the NUL behind a line that ends with the block.
@@ -48,10 +51,10 @@ char* drop_carriage_returns(char* from, char* to) {
 
 } // namespace
 
-DosTextReader::DosTextReader(int fd, std::string_view text)
+DosTextReader::DosTextReader(int fd, std::string_view text, const struct stat& status)
     : fd_(fd), text_(text),
       buffer_(std::make_unique_for_overwrite<char[]>(kLineCapacity + kBlockSize + kTailSize)),
-      next_(block()), end_(block()), chunk_(block() - kLineFeedChunkSize) {}
+      next_(block()), end_(block()), chunk_(block() - kLineFeedChunkSize), status_(status) {}
 
 std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -63,11 +66,11 @@ std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
         ::close(fd);
         return std::nullopt;
     }
-    return DosTextReader(fd, {});
+    return DosTextReader(fd, {}, info);
 }
 
 DosTextReader DosTextReader::from_text(std::string_view text) {
-    return DosTextReader(-1, text);
+    return DosTextReader(-1, text, {});
 }
 
 DosTextReader::DosTextReader(DosTextReader&& other) noexcept
@@ -76,7 +79,8 @@ DosTextReader::DosTextReader(DosTextReader&& other) noexcept
       end_(std::exchange(other.end_, nullptr)), chunk_(std::exchange(other.chunk_, nullptr)),
       line_feeds_(std::exchange(other.line_feeds_, 0)),
       terminator_(std::exchange(other.terminator_, nullptr)), covered_(other.covered_),
-      at_end_(std::exchange(other.at_end_, true)), failed_(other.failed_) {}
+      at_end_(std::exchange(other.at_end_, true)), failed_(other.failed_),
+      first_block_(other.first_block_), status_(other.status_) {}
 
 DosTextReader& DosTextReader::operator=(DosTextReader&& other) noexcept {
     if (this != &other) {
@@ -92,6 +96,8 @@ DosTextReader& DosTextReader::operator=(DosTextReader&& other) noexcept {
         covered_ = other.covered_;
         at_end_ = std::exchange(other.at_end_, true);
         failed_ = other.failed_;
+        first_block_ = other.first_block_;
+        status_ = other.status_;
     }
     return *this;
 }
@@ -146,6 +152,11 @@ bool DosTextReader::refill(char*& line) {
         return false;
     }
     end_ = start + count;
+    // Windows editors put a byte-order mark in front of the first line; it is no part of it.
+    if (std::exchange(first_block_, false) && count >= 3 &&
+        std::memcmp(start, kByteOrderMark, 3) == 0) {
+        next_ = line = start + 3;
+    }
     // The buffer is not cleared when it is made (a small file would pay for the whole block):
     // the last chunk searched may reach behind what was read, so those bytes get a value.
     const std::size_t into_chunk = static_cast<std::size_t>(count) % kLineFeedChunkSize;

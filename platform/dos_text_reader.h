@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 
 namespace rezed {
 
@@ -36,6 +37,8 @@ class DosTextReader {
     // NUL-terminated, valid until the next call; nullptr at the end of the file before any
     // character or when a read fails (a partly read line is then dropped).
     const char* next_line();
+    // What fstat(2) said of the file when it was opened (all zero for a text in memory).
+    const struct stat& file_status() const { return status_; }
     // Behind the last byte of the line last handed out (where its NUL stands): its length counts
     // every byte the file held for it, also those behind a NUL byte in it.
     const char* line_end() const { return terminator_; }
@@ -43,7 +46,7 @@ class DosTextReader {
     void close();
 
   private:
-    DosTextReader(int fd, std::string_view text);
+    DosTextReader(int fd, std::string_view text, const struct stat& status);
     char* block() const { return buffer_.get() + kLineCapacity; }
     // Moves the unfinished line [line, next_) in front of the block and reads the next block
     // behind it; false at the end of the file or on a read error.
@@ -74,6 +77,8 @@ class DosTextReader {
     char covered_ = 0;             // the byte that the NUL covers
     bool at_end_ = false;
     bool failed_ = false;
+    bool first_block_ = true; // a UTF-8 byte-order mark may stand at its start
+    struct stat status_ {};
 };
 
 } // namespace rezed

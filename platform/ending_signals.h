@@ -2,22 +2,30 @@
 // undo (a terminal in one-key mode, a temporary name beside an output) catches them.
 #pragma once
 
-#include <array>
 #include <csignal>
+#include <cstddef>
+#include <span>
 
 namespace rezed {
 
-// Every catchable signal whose default action ends the process: an operator's Ctrl-C, a hang-up,
-// a timer or a user signal. SIGXFSZ and SIGPIPE are not here: a run ignores both and sees a
-// failed write instead.
-inline constexpr std::array<int, 10> kEndingSignals = {
-    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+// The most signals ending_signals() can hold.
+inline constexpr std::size_t kMaxEndingSignals = 64;
 
-// kEndingSignals as a set, for a handler's mask or for holding them back.
+// Every catchable signal whose default action ends the process: an operator's Ctrl-C, a hang-up,
+// a timer, a user signal, a power failure, the real-time signals the C library leaves to
+// programs, and the synchronous ones that a fault raises (SIGSEGV, SIGBUS and their kind).
+// SIGXFSZ and SIGPIPE are not here: a run ignores both and sees a failed write instead. SIGKILL
+// can be caught by nobody.
+std::span<const int> ending_signals();
+
+// The ending signals that may be held back (all but those a fault raises, which the kernel
+// delivers whatever the mask says), for a handler's mask or for holding them while something
+// comes or goes that a handler would have to undo.
 sigset_t ending_signal_set();
 
 // Installs handler with flags for signal_number unless the signal is ignored (a shell ignores
 // some for its background jobs, and the run keeps that); previous receives the action found.
+// Handlers run on an alternate stack, so that one still runs when the stack itself has overflowed.
 void install_unless_ignored(int signal_number, void (*handler)(int), int flags,
                             struct sigaction& previous);
 

@@ -22,12 +22,22 @@ constexpr int kInterrupted = -2;
 
 // The terminal's settings before the key was read, for the signal handler.
 termios saved_terminal;
+// The actions the question's handlers replaced, indexed as ending_signals(), for the handler.
+std::array<struct sigaction, kMaxEndingSignals> replaced_actions{};
 // Set by Ctrl-Z; the key loop stops the process itself, outside the handler.
 volatile std::sig_atomic_t stop_requested = 0;
 
 extern "C" void restore_terminal_and_reraise(int signal_number) {
     tcsetattr(STDIN_FILENO, TCSANOW, &saved_terminal);
-    // The handler was installed with SA_RESETHAND, so this ends the process as the signal would.
+    // The action the question replaced takes the signal again once this handler returns: the
+    // default ends the process as the signal would, and the output's handler first removes a
+    // temporary that stands beside the file asked about.
+    const std::span<const int> signals = ending_signals();
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+        if (signals[i] == signal_number) {
+            sigaction(signal_number, &replaced_actions[i], nullptr);
+        }
+    }
     raise(signal_number);
 }
 
@@ -41,16 +51,18 @@ class QuestionHandlers {
     QuestionHandlers() {
         // A signal that ends the process while the operator is asked would otherwise leave the
         // terminal without line editing for the shell that follows.
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            install_unless_ignored(kEndingSignals[i], restore_terminal_and_reraise, SA_RESETHAND,
-                                   previous_[i]);
+        const std::span<const int> signals = ending_signals();
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            install_unless_ignored(signals[i], restore_terminal_and_reraise, SA_RESETHAND,
+                                   replaced_actions[i]);
         }
         // Ctrl-Z's handler goes without SA_RESTART, so that it ends the waiting read with EINTR.
         install_unless_ignored(SIGTSTP, note_stop_request, 0, previous_stop_);
     }
     ~QuestionHandlers() {
-        for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
-            sigaction(kEndingSignals[i], &previous_[i], nullptr);
+        const std::span<const int> signals = ending_signals();
+        for (std::size_t i = 0; i < signals.size(); ++i) {
+            sigaction(signals[i], &replaced_actions[i], nullptr);
         }
         sigaction(SIGTSTP, &previous_stop_, nullptr);
     }
@@ -66,7 +78,6 @@ class QuestionHandlers {
     bool stop_handled() const { return previous_stop_.sa_handler != SIG_IGN; }
 
   private:
-    std::array<struct sigaction, kEndingSignals.size()> previous_{};
     struct sigaction previous_stop_ {};
 };
 

@@ -18,7 +18,9 @@ namespace {
 
 // The mode a file gets from a plain create, before the umask.
 constexpr mode_t kPlainCreateMode = 0666;
-constexpr mode_t kPermissionBits = 07777;
+// A replacement takes the old file's permissions, never its set-user-ID, set-group-ID or sticky
+// bit: a root run must not leave a root-owned program that runs as root.
+constexpr mode_t kPermissionBits = 0777;
 // As many links as the kernel follows in one name before it gives up (ELOOP).
 constexpr int kMaxLinksFollowed = 40;
 constexpr int kTemporaryNameTries = 100;
@@ -112,9 +114,9 @@ std::optional<OutputPlace> place_in(WalkedDirectory& directory, std::string name
 
 // ---- Named temporaries and the signals that would strand them
 
-// An operator who interrupts the run, or a timer or a user signal that ends it, must not leave a
-// stray temporary beside the target: the handler removes the one that has a name (unlinkat is
-// safe in a handler) and then ends the process as the signal would.
+// An operator who interrupts the run, a timer, a user signal or a fault that ends it must not
+// leave a stray temporary beside the target: the handler removes the one that has a name
+// (unlinkat is safe in a handler) and then ends the process as the signal would.
 volatile sig_atomic_t pending_directory = -1;
 char pending_name[64];
 
@@ -153,7 +155,7 @@ void guard_temporary(int directory, const std::string& name) {
         return;
     }
     temporaries_guarded = true;
-    for (const int signal_number : kEndingSignals) {
+    for (const int signal_number : ending_signals()) {
         struct sigaction previous {};
         install_unless_ignored(signal_number, remove_temporary_and_reraise, SA_RESETHAND, previous);
     }
@@ -232,6 +234,28 @@ bool Descriptor::close() {
     return result == 0 || errno == EINTR;
 }
 
+// ---- Comparing
+
+bool same_file(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool place_holds(const OutputPlace& place, const struct stat& file) {
+    return place.existing && same_file(*place.existing, file);
+}
+
+bool places_meet(const OutputPlace& a, const OutputPlace& b) {
+    if (a.existing && b.existing) {
+        return same_file(*a.existing, *b.existing);
+    }
+    return same_file(a.directory_status, b.directory_status) && a.name == b.name;
+}
+
+bool place_is_in_dev(const OutputPlace& place) {
+    struct stat dev;
+    return stat("/dev", &dev) == 0 && same_file(dev, place.directory_status);
+}
+
 // ---- Resolving
 
 std::optional<OutputPlace> resolve_output_place(const std::string& path) {
@@ -298,10 +322,16 @@ void allow_unnamed_files(bool allowed) {
 // ---- OutputFile
 
 std::optional<OutputFile> OutputFile::open(const OutputPlace& place) {
+    const bool regular_or_new = !place.existing || S_ISREG(place.existing->st_mode);
+    if (regular_or_new && place_is_in_dev(place)) {
+        errno = EPERM;
+        return std::nullopt;
+    }
     if (!place.existing) {
         return open_beside(place, kPlainCreateMode & ~current_umask());
     }
     if (S_ISDIR(place.existing->st_mode)) {
+        errno = EISDIR;
         return std::nullopt;
     }
     if (!S_ISREG(place.existing->st_mode)) {
@@ -312,7 +342,14 @@ std::optional<OutputFile> OutputFile::open(const OutputPlace& place) {
     if (faccessat(place.directory.get(), place.name.c_str(), W_OK, AT_EACCESS) != 0) {
         return std::nullopt;
     }
-    return open_beside(place, place.existing->st_mode & kPermissionBits);
+    std::optional<OutputFile> file = open_beside(place, place.existing->st_mode & kPermissionBits);
+    // Root replacing another user's file leaves it that user's, as writing into it would have;
+    // anyone else's new file is their own.
+    if (file && geteuid() == 0 &&
+        fchown(file->file_.get(), place.existing->st_uid, place.existing->st_gid) != 0) {
+        return std::nullopt;
+    }
+    return file;
 }
 
 std::optional<OutputFile> OutputFile::open_in_place(const OutputPlace& place) {

@@ -56,6 +56,19 @@ struct OutputPlace {
     std::optional<struct stat> existing;
 };
 
+// Whether two statuses are of one file.
+bool same_file(const struct stat& a, const struct stat& b);
+
+// Whether file stands at place's name.
+bool place_holds(const OutputPlace& place, const struct stat& file);
+
+// Whether two places end at one file: one name in one directory, or one file under two names.
+bool places_meet(const OutputPlace& a, const OutputPlace& b);
+
+// Whether place lies directly in /dev, where nothing but the devices belongs: no regular file is
+// ever created or replaced there (a mistyped or unplugged device must not become a file).
+bool place_is_in_dev(const OutputPlace& place);
+
 // Resolves path for writing; nullopt when a directory of it is missing, when it would follow a
 // link that the kernel's protection refuses, or when a link there leads nowhere.
 std::optional<OutputPlace> resolve_output_place(const std::string& path);

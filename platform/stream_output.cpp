@@ -24,8 +24,8 @@ std::optional<StreamOutput> StreamOutput::open(int directory, const std::string&
     return output;
 }
 
-StreamOutput StreamOutput::standard_output() {
-    return StreamOutput(STDOUT_FILENO, false);
+StreamOutput StreamOutput::inherited(int fd) {
+    return StreamOutput(fd, false);
 }
 
 StreamOutput::StreamOutput(int fd, bool owned) : fd_(fd), owned_(owned) {}

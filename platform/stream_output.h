@@ -16,8 +16,9 @@ class StreamOutput {
     // Opens the character device or FIFO called name in the open directory for writing (a FIFO
     // waits for its reader); nullopt when it cannot be opened or is no such stream.
     static std::optional<StreamOutput> open(int directory, const std::string& name);
-    // Standard output, which the run writes but never closes.
-    static StreamOutput standard_output();
+    // A descriptor the program was started with (standard output, or one that /dev/fd/N names),
+    // which the run writes but never closes.
+    static StreamOutput inherited(int fd);
 
     StreamOutput(StreamOutput&& other) noexcept;
     StreamOutput& operator=(StreamOutput&&) = delete;

@@ -32,8 +32,10 @@ std::string short_options(std::span<const ShellOption> options) {
 std::vector<option> long_options(std::span<const ShellOption> options) {
     std::vector<option> table;
     for (std::size_t i = 0; i < options.size(); ++i) {
-        table.push_back({options[i].name, options[i].takes_value ? required_argument : no_argument,
-                         nullptr, kFirstOwnValue + static_cast<int>(i)});
+        const int argument = options[i].takes_value      ? required_argument
+                             : options[i].value_optional ? optional_argument
+                                                         : no_argument;
+        table.push_back({options[i].name, argument, nullptr, kFirstOwnValue + static_cast<int>(i)});
     }
     table.push_back({"help", no_argument, nullptr, kHelpValue});
     table.push_back({"version", no_argument, nullptr, kVersionValue});
@@ -81,7 +83,8 @@ ShellLine read_command_line(std::span<const ShellOption> options, int argc, char
         } else if (value == kVersionValue) {
             line.request = LineRequest::version;
         } else if (own != nullptr) {
-            line.options.push_back({own->id, own->takes_value ? optarg : ""});
+            const bool valued = (own->takes_value || own->value_optional) && optarg != nullptr;
+            line.options.push_back({own->id, valued ? optarg : "", valued});
         } else if (value == ':') {
             refuse(line, std::string("option '") + argv[current] + "' needs a value");
         } else {

@@ -15,7 +15,10 @@ struct ShellOption {
     const char* name;         // the long form, without "--"
     char letter = '\0';       // the short form, or '\0' for none
     bool takes_value = false; // --name=VALUE or --name VALUE
-    int id = 0;               // what the program is handed back; any value the program likes
+    // --name alone or --name=VALUE: only the '=' form gives it a value, so that the next
+    // argument stays a name. No short form.
+    bool value_optional = false;
+    int id = 0; // what the program is handed back; any value the program likes
 };
 
 // What the command line asks for.
@@ -29,7 +32,8 @@ enum class LineRequest {
 // One option as given, in its place among the others.
 struct GivenOption {
     int id;
-    std::string value; // empty for an option without a value
+    std::string value;   // empty for an option without a value
+    bool valued = false; // whether a value was given (--name=VALUE of an optional one)
 };
 
 struct ShellLine {

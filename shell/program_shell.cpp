@@ -2,12 +2,15 @@
 
 #include "shell/standard_output.h"
 #include "shell/version_text.h"
+#include "platform/standard_descriptors.h"
 
 #include <cstdio>
 
 namespace rezed {
 
-void begin_program() {}
+bool begin_program() {
+    return open_closed_standard_descriptors();
+}
 
 std::string refusal_message(std::string_view program, std::string_view refusal) {
     const std::string name(program);
@@ -20,7 +23,9 @@ int refuse_command_line(const ShellProgram& program, std::string_view refusal) {
 }
 
 int run_program(const ShellProgram& program, int argc, char** argv, ProgramRun run) {
-    begin_program();
+    if (!begin_program()) {
+        return kExitTrouble;
+    }
     const ShellLine line = read_command_line(program.options, argc, argv);
     int status = kExitSound;
     switch (line.request) {

@@ -22,8 +22,10 @@ struct ShellProgram {
 // The program's own work on a line the shell accepted; returns the exit status.
 using ProgramRun = int (*)(const ShellLine& line);
 
-// What every program does before it looks at its command line.
-void begin_program();
+// What every program does before it looks at its command line: descriptors 0, 1 and 2 that
+// were closed are opened on /dev/null, so that no file the program opens takes their place.
+// False when that failed: the program must end at once.
+bool begin_program();
 
 // "PROGRAM: refusal\nTry 'PROGRAM --help'.\n": how every program refuses a command line.
 std::string refusal_message(std::string_view program, std::string_view refusal);

@@ -170,10 +170,11 @@ TEST(CommandLine, RunsAsEachCommandLineAsks) {
          "", true,
          "\nCompiling parameter file..." + kFaultyDiagnostics,
          1, {}, 0},
-        {"a new output is created upper-cased", {"node.par", "out.bin"}, {}, "", true,
+        {"a new output is created as typed, shown upper-cased", {"node.par", "out.bin"}, {}, "",
+         true,
          kCleanCompile + "\nWriting binary file \"OUT.BIN\"... OK!"
                          "\nWriting list file \"OUT.LST\"... OK!\n",
-         0, {"OUT.BIN", "OUT.LST"}, 0},
+         0, {"OUT.LST", "out.bin"}, 0},
         // ---- the parameter file is never the binary output
         {"the same file spelled otherwise", {"NODE.PAR", "./NODE.PAR"}, {}, "", true,
          "Same filename for input and output\n", 1, {}, 0},

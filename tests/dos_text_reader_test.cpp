@@ -76,6 +76,14 @@ const TextCase kTextCases[] = {
     {"297 characters", k297 + "\n", {k297, "\n"}},
     {"296 characters", std::string(296, 'x') + "\n", {std::string(296, 'x') + "\n"}},
     {"CRs do not count", std::string(297, '\r') + k297 + "\r\n", {k297, "\n"}},
+    // A UTF-8 byte-order mark at the very start is no part of the first line; anywhere else it
+    // is three bytes of its line.
+    {"byte-order mark", "\xEF\xBB\xBFMYCALL qx7abc 0 7\nEND\n", {"MYCALL qx7abc 0 7\n", "END\n"}},
+    {"byte-order mark alone", "\xEF\xBB\xBF", {}},
+    {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF\n", {"\xEF\xBB\xBF\n"}},
+    {"byte-order mark on line 2", "END\n\xEF\xBB\xBF\n", {"END\n", "\xEF\xBB\xBF\n"}},
+    {"part of a mark", "\xEF\xBB" "END\n", {"\xEF\xBB" "END\n"}},
+    {"a mark behind a CR", "\r\xEF\xBB\xBF\n", {"\xEF\xBB\xBF\n"}},
 };
 
 TEST(DosTextReader, ReadsTextInMemory) {

@@ -118,7 +118,7 @@ std::vector<WriteFailure> write_failures() {
                      false,
                      {},
                      true,
-                     kQuestion + "\n\aCan't open output file\n",
+                     "\n\aCan't open output file\n",
                      Binary::old_or_none,
                      {"NODE.PAR", "ro"},
                      {{"ro/NODE.BIN", kOldBinary}, {"ro/NODE.LST", kOldList}}});
@@ -145,7 +145,7 @@ std::vector<WriteFailure> write_failures() {
                      false,
                      {},
                      true,
-                     kQuestion + "\n\aCan't open output file\n",
+                     "\n\aCan't open output file\n",
                      Binary::old_or_none,
                      {"NODE.BIN", "NODE.PAR"},
                      {{"NODE.BIN", kOldBinary}}});
@@ -626,7 +626,7 @@ enum class Outcome {
     no_lines,            // the parameter file's read fails: as an empty file
     binary_refused,      // before the question
     list_refused,        // before the question
-    binary_not_created,  // after the question
+    binary_not_created,  // its new file, made before the question
     binary_write_error,
     list_not_created,
     list_write_error,
@@ -701,7 +701,7 @@ std::string expected_errors(Outcome outcome, bool outputs_exist) {
     case Outcome::list_refused:
         return banner + kCleanCompile + "\n\aCan't open list file\n";
     case Outcome::binary_not_created:
-        return banner + asked + "\n\aCan't open output file\n";
+        return banner + kCleanCompile + "\n\aCan't open output file\n";
     case Outcome::binary_write_error:
         return banner + asked + kWritingBinary + kWriteError;
     case Outcome::list_not_created:

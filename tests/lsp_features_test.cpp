@@ -79,36 +79,54 @@ class LspFeatures : public testing::Test {
 
 TEST_F(LspFeatures, ShowsTheCompilersDiagnosticsAtTheEditorsLinesAndUtf16Columns) {
     // A file outside the workspace folder is checked on its own.
-    // "SPEED 9 ; ", an a-umlaut (2 bytes, 1 unit) and a satellite (4 bytes, 2 units).
-    const std::string text = "SPEED 9 ; \xC3\xA4\xF0\x9F\x93\xA1\n"
+    const std::string text = "SPEED 9\n"
+                             // An a-umlaut is 2 bytes and 1 unit, the satellite 4 bytes and 2.
+                             "MAIL \xC3\xA4\xF0\x9F\x93\xA1x-1\n"
                              "MODE 1 1200\n"
                              "LINKS 1 qx2abc x\n"
-                             "MODE 2 " + std::string(290, '1') + "xyz abc\n" // 300 characters
+                             "MODE 2 " + std::string(290, '1') + "xyz abc\n" // 304 bytes
                              "LINKS 1\n";
     const json diagnostics = session_.open("file:///elsewhere/QX1ABC.PAR", text);
     EXPECT_EQ(diagnostic_lines(diagnostics),
               (std::vector<std::string>{
-                  "0:0-13 parameter out of range",
-                  "2:0-16 unknown link parameter",
-                  // The compiler reads 297 characters of the long line, then the rest as a
-                  // line of its own: the editor sees both on the same line.
-                  "3:0-297 parameter out of range",
-                  "3:297-304 invalid command",
-                  "4:0-7 syntax error",
+                  "0:6-7 parameter out of range",
+                  "1:5-11 '\\xC3\\xA4\\xF0\\x9F\\x93\\xA1x-1' holds no call: six blanks are stored",
+                  "3:15-16 unknown link parameter",
+                  // The compiler reads 297 bytes of the long line, then the rest as a line of
+                  // its own: the editor sees both on the same line.
+                  "4:7-297 parameter out of range",
+                  "4:297-298 the line goes on beyond 297 bytes: from here it is compiled as a "
+                  "line of its own",
+                  "4:297-300 invalid command",
+                  "5:7-7 syntax error",
                   // The checks after the last line, on the empty line behind it.
-                  "5:0-0 unexpected end of file",
-                  "5:0-0 master speed undefined",
-                  "5:0-0 No userport defined",
+                  "6:0-0 unexpected end of file",
+                  "6:0-0 master speed undefined",
+                  "6:0-0 No userport defined",
+                  "6:0-0 no MYCALL line: the node's call is QX1ABC, from the file name",
               }));
     for (const json& diagnostic : diagnostics) {
         EXPECT_EQ(diagnostic["source"], "rezed");
-        EXPECT_EQ(diagnostic["severity"], diagnostic == diagnostics.back() ? 2 : 1)
-            << diagnostic["message"];
     }
-    const json warned = session_.open("file:///elsewhere/W.PAR", "SPEED 8\nMODE 1 1200\nEND\n");
-    ASSERT_EQ(warned.size(), 1u);
-    EXPECT_EQ(diagnostic_lines(warned)[0], "2:0-3 No userport defined");
-    EXPECT_EQ(warned[0]["severity"], 2);
+    // Errors are errors; the language's warnings and the strict rules' are warnings, the strict
+    // ones with their rule as the code and their note as related information.
+    EXPECT_EQ(diagnostics[0]["severity"], 1);
+    EXPECT_FALSE(diagnostics[0].contains("code"));
+    EXPECT_EQ(diagnostics[0]["relatedInformation"][0]["message"],
+              "the master clock is 4, 8, 12 or 16 MHz");
+    EXPECT_EQ(diagnostics[0]["relatedInformation"][0]["location"]["range"], diagnostics[0]["range"]);
+    EXPECT_EQ(diagnostics[1]["severity"], 2);
+    EXPECT_EQ(diagnostics[1]["code"], "no-call");
+    EXPECT_EQ(diagnostics[9]["severity"], 2) << "No userport defined";
+    EXPECT_FALSE(diagnostics[9].contains("code"));
+    // Hints, where the editor asks for them, for the strict rules only.
+    session_.notify("workspace/didChangeConfiguration",
+                    {{"settings", {{"rezed", {{"strictWarnings", "hint"}}}}}});
+    const json hinted = session_.published("file:///elsewhere/QX1ABC.PAR");
+    ASSERT_EQ(hinted.size(), diagnostics.size());
+    EXPECT_EQ(hinted[1]["severity"], 4);
+    EXPECT_EQ(hinted[9]["severity"], 2);
+    EXPECT_EQ(hinted[10]["severity"], 4);
 }
 
 TEST_F(LspFeatures, TakesTheDefaultCallFromTheDocumentsFileName) {
@@ -117,41 +135,46 @@ TEST_F(LspFeatures, TakesTheDefaultCallFromTheDocumentsFileName) {
         session_.open("file:///elsewhere/qx3nod.par", "SPEED 8\nMODE 1 1200\nPARMS s 1 1\n"
                                                       "LINKS 1 qx3nod\nEND\n");
     EXPECT_EQ(diagnostic_lines(diagnostics),
-              (std::vector<std::string>{"3:0-14 can't link without SSID"}));
+              (std::vector<std::string>{
+                  "3:8-14 can't link without SSID",
+                  "4:0-0 no MYCALL line: the node's call is QX3NOD, from the file name"}));
 }
 
 TEST_F(LspFeatures, ChecksEveryChangeWholeOrInPieces) {
     const std::string name = "file:///elsewhere/X.PAR";
-    session_.open(name, "SPEED 8\nMODE 1 1200\nPARMS s 1 1\nEND\n");
-    EXPECT_TRUE(session_.published(name).empty());
+    session_.open(name, "MYCALL x 0 0\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nEND\n");
+    EXPECT_TRUE(session_.published(name).empty()) << session_.published(name);
     session_.notify("textDocument/didChange",
                     {{"textDocument", {{"uri", name}, {"version", 2}}},
-                     {"contentChanges", {{{"text", "SPEED 7\nEND\n"}}}}});
+                     {"contentChanges", {{{"text", "MYCALL x 0 0\nSPEED 7\nEND\n"}}}}});
     EXPECT_EQ(diagnostic_lines(session_.published(name)),
-              (std::vector<std::string>{"0:0-7 parameter out of range",
-                                        "1:0-3 master speed undefined", "1:0-3 No userport defined",
-                                        "1:0-3 No channels defined"}));
+              (std::vector<std::string>{"1:6-7 parameter out of range",
+                                        "2:0-0 master speed undefined", "2:0-0 No userport defined",
+                                        "2:0-0 No channels defined"}));
     EXPECT_EQ(session_.last_notifications().back()["params"]["version"], 2);
     // A client that sends ranges although the server asked for whole texts: "7" becomes "16".
-    const json range = {{"start", {{"line", 0}, {"character", 6}}},
-                        {"end", {{"line", 0}, {"character", 7}}}};
+    const json range = {{"start", {{"line", 1}, {"character", 6}}},
+                        {"end", {{"line", 1}, {"character", 7}}}};
     json piece = json::object();
     piece["range"] = range;
-    piece["text"] = "16\nMODE 1 1200\nPARMS s 1 1";
+    piece["text"] = "16\nMODE 1 1200\nPARMS s 0 1";
     session_.notify("textDocument/didChange",
                     {{"textDocument", {{"uri", name}, {"version", 3}}},
                      {"contentChanges", json::array({piece})}});
     EXPECT_TRUE(session_.published(name).empty()) << session_.published(name);
     session_.notify("textDocument/didChange",
                     {{"textDocument", {{"uri", name}, {"version", 4}}},
-                     {"contentChanges", {{{"text", "SPEED 16\nMODE 1 1200\nPARMS s 1 1\nEND\n"}}}}});
+                     {"contentChanges", {{{"text", "MYCALL x 0 0\nSPEED 16\nMODE 1 1200\nPARMS s 0 1\nEND\n"}}}}});
     EXPECT_TRUE(session_.last_notifications().empty()) << "the same diagnostics are not sent again";
     session_.notify("textDocument/didClose", {{"textDocument", {{"uri", name}}}});
     EXPECT_TRUE(session_.published(name).is_array() && session_.published(name).empty());
 }
 
 TEST_F(LspFeatures, ShowsTheNetworksFindingsAndUpdatesThemWhenAnotherFileChanges) {
-    const json first = session_.open(uri("QX1ABC.PAR"), kHub);
+    // Without the route via QX2BCD, which QX2BCD cannot carry on.
+    std::string hub = kHub;
+    hub.erase(hub.find("LINKS qx2bcd qx3cde\n"), std::string_view("LINKS qx2bcd qx3cde\n").size());
+    const json first = session_.open(uri("QX1ABC.PAR"), hub);
     EXPECT_EQ(diagnostic_lines(first),
               (std::vector<std::string>{
                   "4:0-16 link to QX2BCD on port 1 is one-sided: QX2BCD (" + dir_.file("QX2BCD.PAR") +
@@ -166,13 +189,13 @@ TEST_F(LspFeatures, ShowsTheNetworksFindingsAndUpdatesThemWhenAnotherFileChanges
     std::string faster = kLeafLinked;
     faster.replace(faster.find("1200"), 4, "9600");
     change("QX2BCD.PAR", faster, 2);
-    const std::vector<std::string> hub = diagnostic_lines(session_.published(uri("QX1ABC.PAR")));
-    ASSERT_EQ(hub.size(), 1u);
-    EXPECT_EQ(hub[0].rfind("2:0-13 port 1 runs 1200 baud, but the far end of the link to QX2BCD "
+    const std::vector<std::string> shown = diagnostic_lines(session_.published(uri("QX1ABC.PAR")));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("2:0-13 port 1 runs 1200 baud, but the far end of the link to QX2BCD "
                            "runs 9600 baud on port 1",
                            0),
               0u)
-        << hub[0];
+        << shown[0];
     // Closed, the far node is its file on disk again, which lists no link back.
     session_.notify("textDocument/didClose", {{"textDocument", {{"uri", uri("QX2BCD.PAR")}}}});
     EXPECT_EQ(diagnostic_lines(session_.published(uri("QX1ABC.PAR"))).size(), 1u);
@@ -181,15 +204,16 @@ TEST_F(LspFeatures, ShowsTheNetworksFindingsAndUpdatesThemWhenAnotherFileChanges
               std::string::npos);
 }
 
-TEST_F(LspFeatures, TakesANewDocumentOfTheDirectoryAsANodeWithTheNotesOfItsReading) {
+TEST_F(LspFeatures, TakesANewDocumentOfTheDirectoryAsANode) {
     // Not on disk yet, and without MYCALL: the node takes its call from the name.
     const json diagnostics =
         session_.open(uri("QX9NEW.PAR"), "SPEED 8\nMODE 1 1200\nPARMS s 1 1\nEND\n");
     EXPECT_EQ(diagnostic_lines(diagnostics),
-              (std::vector<std::string>{"0:0-0 no MYCALL line: the node is QX9NEW 0-15, from the "
-                                        "file name",
-                                        "0:0-0 QX9NEW 0-15 has no link to or from any node"}));
-    EXPECT_EQ(diagnostics[0]["severity"], 3);
+              (std::vector<std::string>{
+                  "3:0-0 no MYCALL line: the node's call is QX9NEW, from the file name",
+                  "0:0-0 QX9NEW 0-15 has no link to or from any node"}));
+    EXPECT_EQ(diagnostics[1]["severity"], 3) << "a note of the network";
+    EXPECT_EQ(diagnostics[1]["source"], "rezed-net");
 }
 
 TEST_F(LspFeatures, HoversOverCommandsLettersParametersAndCalls) {

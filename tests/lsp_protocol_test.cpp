@@ -159,7 +159,7 @@ TEST(LspProtocol, ReplacesInvalidUtf8InADocumentRatherThanRefusingIt) {
     const std::vector<json> answers = session.send_bytes(lsp_frame(content));
     ASSERT_EQ(answers.size(), 1u);
     const std::vector<std::string> shown = diagnostic_lines(answers[0]["params"]["diagnostics"]);
-    EXPECT_EQ(shown.front(), "1:0-7 parameter out of range");
+    EXPECT_EQ(shown.front(), "1:6-7 parameter out of range");
 }
 
 TEST(LspProgram, EndsWithTheProtocolsStatusAndRefusesArgumentsItDoesNotKnow) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <sys/stat.h>
 #include <utility>
@@ -124,7 +125,7 @@ TEST(NetInputs, WhatHoldsNoNodeIsAFindingOfItsOwn) {
     const ProcessResult result = run_net(dir, {kQx2bbb, {"ZERO.BIN", zeros}, {"PROGRAM", elf}},
                                          {"DIR.PAR", "MISSING.PAR", "LINK.PAR", "/dev/null"});
     EXPECT_EQ(result.stderr_text,
-              "DIR.PAR: error: a directory, not a parameter file or an image\n"
+              "DIR.PAR: warning: a directory without parameter files (.PAR) or images (.BIN)\n"
               "MISSING.PAR: error: cannot read: No such file or directory\n"
               "LINK.PAR:5: note: link to QX1AAA on port 1 names no node of the files given\n"
               "/dev/null: error: not a regular file\n"
@@ -134,7 +135,7 @@ TEST(NetInputs, WhatHoldsNoNodeIsAFindingOfItsOwn) {
               "the end (15168 bytes left))\n"
               "PROGRAM: error: neither a parameter file (it holds NUL bytes) nor an image (not "
               "65,536 bytes)\n"
-              "rezed-net: 1 node, 1 link; 5 errors, 0 warnings, 2 notes\n");
+              "rezed-net: 1 node, 1 link; 4 errors, 1 warning, 2 notes\n");
     // Three files could not be read at all: the run could not check what it was given.
     EXPECT_EQ(result.exit_status, 2);
 }
@@ -186,21 +187,53 @@ TEST(NetInputs, ThousandsOfFilesAreOneNetwork) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+// A directory stands for its parameter files and images, in name order, and an image beside
+// the parameter file it was compiled from is left out; a directory in it is not searched.
+TEST(NetInputs, ADirectoryStandsForTheNodeFilesInIt) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("NET"));
+    ASSERT_TRUE(dir.make_dir("NET/SUB.PAR"));
+    ASSERT_TRUE(dir.write_file("NET/QX1AAA.PAR", kQx1aaa.second));
+    compile_image(dir, "NET/QX1AAA.PAR", "NET/QX1AAA.BIN");
+    ASSERT_TRUE(dir.write_file("C.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
+                                        "LINKS 1 qx2bbb\nEND\n"));
+    compile_image(dir, "C.PAR", "NET/C.BIN");
+    ASSERT_EQ(std::rename(dir.file("NET/C.BIN").c_str(), dir.file("NET/c.bin").c_str()), 0);
+    ASSERT_TRUE(dir.write_file("NET/qx2bbb.par", kQx2bbb.second));
+    ASSERT_TRUE(dir.write_file("NET/README", "not a node"));
+    const ProcessResult result = run_net(dir, {}, {"NET/"});
+    EXPECT_EQ(result.stderr_text,
+              "NET/QX1AAA.PAR:6: warning: link to QX9ZZZ on port 2, where this node defines no "
+              "channel\n"
+              "NET/QX1AAA.PAR:6: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "NET/c.bin: row 0: warning: link to QX2BBB on port 1 is one-sided: QX2BBB "
+              "(NET/qx2bbb.par) lists no link to QX3CCC\n"
+              "NET/c.bin: warning: the network falls into 2 parts that no link joins: 2 nodes "
+              "(QX1AAA, QX2BBB); 1 node (QX3CCC)\n"
+              "rezed-net: 3 nodes, 3 links; 0 errors, 3 warnings, 1 note\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+constexpr const char* kUsage =
+    "Usage: rezed-net [--closed] [--from NODE] [--dot] [--map FILE] [--map-format FORMAT]\n"
+    "                 [--map-only-faults] FILE|DIRECTORY...\n";
+
 TEST(NetCommandLine, AskedForHelpOrGivenABadLineItSaysHowToCallIt) {
     ScratchDir dir;
     // --help where it stands, also among files; -h the same.
     const ProcessResult help = run_net(dir, {}, {"A.PAR", "--help"});
     EXPECT_EQ(help.exit_status, 0);
-    EXPECT_TRUE(help.stdout_text.starts_with(
-        "Usage: rezed-net [--closed] [--dot] [--map FILE.svg] FILE...\n"));
+    EXPECT_TRUE(help.stdout_text.starts_with(kUsage));
     EXPECT_EQ(run_net(dir, {}, {"-h"}).stdout_text, help.stdout_text);
     const ProcessResult version = run_net(dir, {}, {"A.PAR", "--version"});
     EXPECT_EQ(version.exit_status, 0);
     EXPECT_EQ(version.stdout_text, test::expected_version("rezed-net"));
 #ifdef REZED_NET_HAS_MAP
-    EXPECT_NE(help.stdout_text.find("--map FILE.svg  draw the network's map"), std::string::npos);
+    EXPECT_NE(help.stdout_text.find("--map FILE      draw the network's map into FILE, as svg, "
+                                    "png or pdf by its\n"),
+              std::string::npos);
 #else
-    EXPECT_NE(help.stdout_text.find("--map FILE.svg  missing"), std::string::npos);
+    EXPECT_NE(help.stdout_text.find("--map FILE      missing"), std::string::npos);
 #endif
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{}, "rezed-net: no parameter file or image given\n"},
@@ -208,8 +241,17 @@ TEST(NetCommandLine, AskedForHelpOrGivenABadLineItSaysHowToCallIt) {
         {{"A.PAR", "--map"}, "rezed-net: option '--map' needs a value\n"},
         {{"--map=a.svg", "--map", "b.svg", "A.PAR"}, "rezed-net: --map is given twice\n"},
         {{"-x.PAR"}, "rezed-net: unknown option '-x.PAR'\n"},
+        {{"A.PAR", "--from"}, "rezed-net: option '--from' needs a value\n"},
+        {{"--from", "A", "--from", "B", "A.PAR"}, "rezed-net: --from is given twice\n"},
+        {{"--from", "A", "--dot", "A.PAR"},
+         "rezed-net: --from, --dot and --map - each write standard output: give one of them\n"},
+        {{"--dot", "--map", "-", "--map-format", "svg", "A.PAR"},
+         "rezed-net: --from, --dot and --map - each write standard output: give one of them\n"},
+        {{"--map-format=svg", "A.PAR"}, "rezed-net: --map-format without --map\n"},
+        {{"--map-only-faults", "A.PAR"}, "rezed-net: --map-only-faults without --map or --dot\n"},
     };
     for (const auto& [options, message] : bad) {
+        SCOPED_TRACE(message);
         const ProcessResult result = run_net(dir, {}, options);
         EXPECT_EQ(result.stderr_text, message + "Try 'rezed-net --help'.\n");
         EXPECT_EQ(result.exit_status, 2);
@@ -237,25 +279,48 @@ const std::vector<NetFile> kSmallNetwork = {
     {"QX3CCC.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\nLINKS 1 qx9zzz-2\nEND\n"},
 };
 
+// The graph's lines after its header and legend: a vertex per node named by call, SSIDs and
+// file, with a cell per port its links use; an edge per link from its port's cell.
 TEST(NetGraph, TheDotGraphHasAVertexPerNodeAndAnEdgePerLink) {
     ScratchDir dir;
     const ProcessResult result = run_net(dir, kSmallNetwork, {"--dot"});
-    EXPECT_EQ(result.stdout_text,
-              "graph network {\n"
-              "  graph [nodesep=0.8, ranksep=0.8];\n"
-              "  node [shape=box, style=rounded, fontname=\"Helvetica\", fontsize=11];\n"
-              "  edge [fontname=\"Helvetica\", fontsize=9, labelfontsize=9, labeldistance=2.2, "
-              "labelangle=25];\n"
-              "  n0 [label=\"QX1AAA\\nSSIDs 0-7\"];\n"
-              "  n1 [label=\"QX2BBB\\nSSIDs 0-0\\nsolomaster\", peripheries=2];\n"
-              "  n2 [label=\"QX3CCC\\nSSIDs 0-0\"];\n"
-              "  o0 [label=\"QX9ZZZ-2\\nnot in the files\", shape=ellipse, style=dashed];\n"
-              "  n2 -- o0 [taillabel=\"P1 9600\"];\n"
-              "  n0 -- n1 [taillabel=\"P1 1200\", headlabel=\"P1 1200\"];\n"
-              "  n0 -- n2 [style=dotted, label=\"via QX2BBB\"];\n"
-              "  n1 -- n2 [taillabel=\"P3 no channel\", style=dashed, color=red, "
-              "fontcolor=red];\n"
-              "}\n");
+    const std::string& dot = result.stdout_text;
+    ASSERT_TRUE(dot.starts_with("graph network {\n  graph [layout=dot, ")) << dot;
+    EXPECT_NE(dot.find("label=<<TABLE"), std::string::npos);
+    EXPECT_NE(dot.find("<B>Legend</B>"), std::string::npos);
+    const std::size_t body = dot.find("  node [");
+    ASSERT_NE(body, std::string::npos);
+    EXPECT_EQ(
+        dot.substr(body),
+        "  node [shape=Mrecord, style=filled, fillcolor=white, fontname=\"Helvetica\", "
+        "fontsize=11];\n"
+        "  edge [fontname=\"Helvetica\", fontsize=9];\n"
+        "  \"QX1AAA 0-7 (QX1AAA.PAR)\" [label=\"{QX1AAA\\nSSIDs\\ 0-7|{<P1> P1\\ 1200}}\", "
+        "tooltip=\"QX1AAA, SSIDs 0-7, normal master; QX1AAA.PAR:1; channels: 1 at 1200 "
+        "baud\"];\n"
+        "  \"QX2BBB 0-0 (QX2BBB.PAR)\" [label=\"{QX2BBB\\nSSIDs\\ 0-0\\nsolomaster|"
+        "{<P1> P1\\ 1200|<P3> P3\\ no channel}}\", tooltip=\"QX2BBB, SSIDs 0-0, solomaster; "
+        "QX2BBB.PAR:2; channels: 1 at 1200 baud\"];\n"
+        "  \"QX3CCC 0-0 (QX3CCC.PAR)\" [label=\"{QX3CCC\\nSSIDs\\ 0-0|{<P1> P1\\ 9600}}\", "
+        "tooltip=\"QX3CCC, SSIDs 0-0, normal master; QX3CCC.PAR:1; channels: 1 at 9600 "
+        "baud\"];\n"
+        "  \"QX9ZZZ-2 (not in the files)\" [label=\"QX9ZZZ-2\\nnot in the files\", "
+        "shape=ellipse, style=\"filled,dashed\", tooltip=\"QX9ZZZ-2: a call that names no "
+        "node of the "
+        "files\"];\n"
+        "  \"QX3CCC 0-0 (QX3CCC.PAR)\":P1 -- \"QX9ZZZ-2 (not in the files)\" [tooltip=\"QX3CCC "
+        "port 1 (9600 baud, QX3CCC.PAR:5) to QX9ZZZ-2: a call outside the files\"];\n"
+        "  \"QX1AAA 0-7 (QX1AAA.PAR)\":P1 -- \"QX2BBB 0-0 (QX2BBB.PAR)\":P1 [tooltip=\"QX1AAA "
+        "port 1 (1200 baud, QX1AAA.PAR:5) and QX2BBB port 1 (1200 baud, QX2BBB.PAR:6): "
+        "listed at both ends\"];\n"
+        "  \"QX1AAA 0-7 (QX1AAA.PAR)\" -- \"QX3CCC 0-0 (QX3CCC.PAR)\" [tooltip=\"QX1AAA "
+        "reaches QX3CCC via QX2BBB (QX1AAA.PAR:6)\", style=dotted, color=gray30, "
+        "fontcolor=gray30, label=\"via QX2BBB\"];\n"
+        "  \"QX2BBB 0-0 (QX2BBB.PAR)\":P3 -- \"QX3CCC 0-0 (QX3CCC.PAR)\" [tooltip=\"QX2BBB "
+        "port 3 (no channel, QX2BBB.PAR:7) to QX3CCC: one-sided, no link back pairs with "
+        "it; faulty: see the findings\", style=dashed, color=red, fontcolor=red, "
+        "penwidth=2];\n"
+        "}\n");
     EXPECT_EQ(result.exit_status, 0);
 }
 
@@ -305,7 +370,8 @@ TEST(NetMap, AMapThatCannotBeWrittenFailsAndOverwritesNoInput) {
     EXPECT_TRUE(missing_dir.stderr_text.ends_with(
         "rezed-net: cannot write the map no/such/net.svg: No such file or directory\n"))
         << missing_dir.stderr_text;
-    const ProcessResult onto_input = run_net(dir, kSmallNetwork, {"--map", "QX1AAA.PAR"});
+    const ProcessResult onto_input =
+        run_net(dir, kSmallNetwork, {"--map-format", "svg", "--map", "QX1AAA.PAR"});
     EXPECT_EQ(onto_input.exit_status, 2);
     EXPECT_EQ(onto_input.stderr_text,
               "rezed-net: the map QX1AAA.PAR would replace a file given to check\n");

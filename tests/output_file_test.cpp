@@ -84,6 +84,30 @@ TEST(OutputFile, ReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(dir.list(), std::vector<std::string>{"OUT.BIN"});
 }
 
+// A replacement never carries a set-user-ID, set-group-ID or sticky bit over. Root replacing
+// another user's file leaves that user's file; anyone else's is their own.
+TEST(OutputFile, ReplacedFileDropsItsSetIdBitsAndRootKeepsItsOwner) {
+    for (const bool named : {false, true}) {
+        allow_unnamed_files(!named);
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("OUT.BIN", "old"));
+        const bool root = geteuid() == 0;
+        const uid_t owner = root ? 65534 : geteuid();
+        const gid_t group = root ? 65534 : getegid();
+        ASSERT_EQ(chown(dir.file("OUT.BIN").c_str(), owner, group), 0);
+        ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 06777), 0);
+        ASSERT_TRUE(write_whole(dir.file("OUT.BIN"), "new")) << named;
+        struct stat status {};
+        ASSERT_EQ(stat(dir.file("OUT.BIN").c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0777u) << named;
+        EXPECT_EQ(status.st_uid, owner) << named;
+        EXPECT_EQ(status.st_gid, group) << named;
+        EXPECT_EQ(dir.read_file("OUT.BIN"), "new");
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"OUT.BIN"}) << named;
+    }
+    allow_unnamed_files(true);
+}
+
 TEST(OutputFile, WithoutPlacingTheTargetStaysAsItWas) {
     for (const bool named : {false, true}) {
         allow_unnamed_files(!named);
@@ -122,16 +146,38 @@ TEST(OutputFile, NeverReplacingKeepsAFileThatCameMeanwhile) {
     allow_unnamed_files(true);
 }
 
-// Every signal whose default ends the process, arriving while a named temporary exists: the
-// handler removes it. An unnamed file never has a name to leave behind, not even when the
-// process is killed.
+// Every signal whose default ends the process, written out here: the operator's and the
+// system's, the real-time ones, and those a fault raises.
+std::vector<int> signals_that_end_a_run() {
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGIO,   SIGSTKFLT,
+                                SIGABRT, SIGTRAP, SIGSYS,  SIGSEGV, SIGBUS,  SIGILL,  SIGFPE};
+    for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) {
+        signals.push_back(rt);
+    }
+    return signals;
+}
+
+// Runs deeper until the stack is gone: the fault that only a handler on another stack survives.
+volatile bool deeper = true;
+int overflow_the_stack(int depth) {
+    volatile char frame[1024];
+    frame[0] = static_cast<char>(depth);
+    return (deeper ? overflow_the_stack(depth + 1) : 0) + frame[0];
+}
+
+// Each ending signal arriving while a named temporary exists, and a stack that overflows: the
+// handler removes the temporary. An unnamed file never has a name to leave behind, not even when
+// the process is killed.
 TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
-    const std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM,
-                                      SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+    const std::vector<int> signals = signals_that_end_a_run();
     std::vector<int> with_kill = signals;
     with_kill.push_back(SIGKILL);
+    constexpr int kStackOverflow = 0;
     for (const bool named : {false, true}) {
-        for (const int signal_number : named ? signals : with_kill) {
+        std::vector<int> endings = named ? signals : with_kill;
+        endings.push_back(kStackOverflow);
+        for (const int signal_number : endings) {
             ScratchDir dir;
             ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
             const pid_t child = fork();
@@ -140,14 +186,18 @@ TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
                 allow_unnamed_files(!named);
                 OpenedOutput out = open_output(dir.file("NODE.BIN"));
                 if (out.file && out.file->write(bytes_of("half"))) {
+                    if (signal_number == kStackOverflow) {
+                        _exit(overflow_the_stack(0));
+                    }
                     raise(signal_number); // the run is ended mid-file
                 }
                 _exit(3);
             }
             int status = 0;
             ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
-                << signal_number;
+            const int expected = signal_number == kStackOverflow ? SIGSEGV : signal_number;
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == expected)
+                << signal_number << " " << status;
             EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.BIN"}) << signal_number;
             EXPECT_EQ(dir.read_file("NODE.BIN"), "old");
         }

@@ -74,37 +74,9 @@ std::string masked_list(const std::string& list) {
 
 using ConfigBytes = test::BlockBytes;
 using test::default_block;
+using test::expected_binary;
 using test::put;
-
-std::uint16_t sum_of(const std::string& bytes, std::size_t begin, std::size_t end) {
-    unsigned sum = 0;
-    for (std::size_t i = begin; i < end; ++i) {
-        sum += static_cast<unsigned char>(bytes[i]);
-    }
-    return static_cast<std::uint16_t>(sum);
-}
-
-// 65,536 bytes: both card programs complemented, 0xFF fill, the mode table,
-// then the master with the block and its checksum.
-std::string expected_binary(const std::array<std::uint8_t, kMasterImageSize>& supplied,
-                            const ConfigBytes& block, const std::array<std::uint8_t, 16>& table) {
-    std::string out;
-    for (const std::uint8_t byte : Ax25CardProgram) {
-        out += static_cast<char>(~byte);
-    }
-    for (const std::uint8_t byte : TerminalCardProgram) {
-        out += static_cast<char>(~byte);
-    }
-    out.append(0x7FF0 - out.size(), '\xFF');
-    out.append(table.begin(), table.end());
-    std::string master(supplied.begin(), supplied.end());
-    std::copy(block.begin(), block.end(), master.begin());
-    const std::uint16_t sum =
-        static_cast<std::uint16_t>(sum_of(master, 0, 0x7E00) + sum_of(master, 0x7F00, 0x7FFC));
-    master[0x7FFC] = static_cast<char>(sum >> 8);
-    master[0x7FFD] = static_cast<char>(sum & 0xFF);
-    return out + master;
-}
+using test::sum_of;
 
 // Compares two binary files and names the first offset at which they part.
 void expect_same_binary(const std::optional<std::string>& actual, const std::string& expected) {
@@ -244,7 +216,9 @@ TEST(RunOutputs, BinaryFileHoldsEachPartWhereTheNodeLooksForIt) {
 
 // ---- Names
 
-TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
+// The last component's own extension gives way; directories stay as typed, dots and all, and a
+// second name the operator typed is created as typed.
+TEST(RunOutputs, NamesBothFilesAfterTheLastComponent) {
     struct Case {
         const char* parameter_file; // as stored in the scratch directory
         std::vector<std::string> arguments;
@@ -254,10 +228,13 @@ TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
     const Case cases[] = {
         {"node.txt", {"node.txt"}, "", {"NODE.BIN", "NODE.LST"}},
         {"NODE.TXT", {"NODE.TXT", "OUT.EPR"}, "", {"OUT.EPR", "OUT.LST"}},
-        {"NODE.TXT", {"NODE.TXT", "out"}, "", {"OUT", "OUT.LST"}},
+        {"NODE.TXT", {"NODE.TXT", "out"}, "", {"OUT.LST", "out"}},
         {"NODE", {"NODE"}, "", {"NODE.BIN", "NODE.LST"}},
         {"NODE.TXT", {"..\\NODE.TXT"}, "sub", {"NODE.BIN", "NODE.LST"}},
-        {"cfg.d/NODE.TXT", {"CFG.D\\NODE.TXT"}, "", {"CFG.BIN", "CFG.LST"}},
+        {"cfg.d/NODE.TXT", {"CFG.D\\NODE.TXT"}, "", {"cfg.d/NODE.BIN", "cfg.d/NODE.LST"}},
+        {"cfg.d/qx7abc.par", {"cfg.d/qx7abc.par", "cfg.d/QX7ABC.BIN"}, "",
+         {"cfg.d/QX7ABC.BIN", "cfg.d/QX7ABC.LST"}},
+        {"NODE.V2.PAR", {"NODE.V2.PAR"}, "", {"NODE.V2.BIN", "NODE.V2.LST"}},
     };
     for (const Case& c : cases) {
         ScratchDir dir;
@@ -266,11 +243,13 @@ TEST(RunOutputs, NamesBothFilesByTheFirstDotRule) {
         ASSERT_TRUE(dir.write_file(c.parameter_file, kCleanFile));
         const ProcessResult result = run_in(dir, c.arguments, {.working_dir = dir.file(c.run_in)});
         EXPECT_EQ(result.exit_status, 0) << c.arguments[0];
+        std::vector<std::string> expected = {"cfg.d", "sub"};
         for (const std::string& name : c.written) {
             EXPECT_TRUE(dir.read_file(name)) << c.arguments[0] << ": " << name;
+            if (name.find('/') == std::string::npos) {
+                expected.push_back(name);
+            }
         }
-        std::vector<std::string> expected = {"cfg.d", "sub"};
-        expected.insert(expected.end(), c.written.begin(), c.written.end());
         if (std::string(c.parameter_file).find('/') == std::string::npos) {
             expected.push_back(c.parameter_file);
         }

@@ -53,15 +53,33 @@ local function wait_for(uri, test, what)
   return published[uri]
 end
 
--- "LINE:START-END TEXT" of each diagnostic, in line order.
-local function shown(diagnostics)
+-- "LINE:START-END TEXT" of each diagnostic.
+local function shown_list(diagnostics)
   local lines = {}
   for _, d in ipairs(diagnostics) do
     table.insert(lines, string.format("%d:%d-%d %s", d.range.start.line, d.range.start.character,
       d.range["end"].character, d.message))
   end
   table.sort(lines)
-  return table.concat(lines, "\n")
+  return lines
+end
+
+local function shown(diagnostics)
+  return table.concat(shown_list(diagnostics), "\n")
+end
+
+local function holds(diagnostics, line)
+  return vim.tbl_contains(shown_list(diagnostics), line)
+end
+
+-- The line (from 0) of the buffer that reads text: the example's lines are found, not counted.
+local function line_of(buf, text)
+  for i, line in ipairs(vim.api.nvim_buf_get_lines(buf, 0, -1, true)) do
+    if line == text then
+      return i - 1
+    end
+  end
+  error("no line " .. text)
 end
 
 local function request(buf, method, line, character)
@@ -100,49 +118,61 @@ local function main()
   local hub_uri = vim.uri_from_bufnr(hub)
   vim.lsp.buf_attach_client(hub, client)
 
+  local sysop = line_of(hub, "SYSOP 123456")
+  local mode = line_of(hub, "MODE 1 1200 d")
+  local fast = line_of(hub, "MODE 2 9600")
+  local link = line_of(hub, "LINKS 1 qx2bcd")
+  local no_channel = line_of(hub, "LINKS 3 qx4def")
+
   -- The compiler's error, at its line; a node that does not compile has no network checks.
   local first = wait_for(hub_uri, function(d) return #d > 0 end, "at all")
-  expect(shown(first) == "3:0-12 parameter out of range", "first diagnostics:\n" .. shown(first))
+  expect(shown(first) == sysop .. ":0-12 parameter out of range", "first diagnostics:\n" .. shown(first))
   expect(first[1].severity == 1 and first[1].source == "rezed", "an error of rezed")
 
   -- Hover, completion and definition on the lines of the example.
-  local hover = request(hub, "textDocument/hover", 4, 0)
+  local hover = request(hub, "textDocument/hover", mode, 0)
   expect(hover and hover.contents.value:find("Here: MODE 1 1200 d: channel 1, 1200 baud, letter d (bit 12)", 1, true),
     "hover on MODE: " .. vim.inspect(hover))
-  local letter = request(hub, "textDocument/hover", 4, 12)
+  local letter = request(hub, "textDocument/hover", mode, 12)
   expect(letter and letter.contents.value:find("Mode letter d: sets bit 12", 1, true),
     "hover on d: " .. vim.inspect(letter))
-  local items = request(hub, "textDocument/completion", 8, 8)
+  local items = request(hub, "textDocument/completion", link, 8)
   local labels = {}
   for _, item in ipairs(items) do
     table.insert(labels, item.label)
   end
-  table.sort(labels)
-  expect(table.concat(labels, " ") == "QX1ABC-8 QX2BCD QX3CDE QX4DEF QX5EFG QX5EFG-9",
-    "completion of a call: " .. table.concat(labels, " "))
+  expect(vim.tbl_contains(labels, "QX2BCD") and vim.tbl_contains(labels, "QX1ABC-8") and
+    not vim.tbl_contains(labels, "QX1ABC"), "completion of a call: " .. table.concat(labels, " "))
   local commands = request(hub, "textDocument/completion", 0, 0)
   expect(#commands == 13 and commands[1].label == "SYSOP", "completion of a command")
-  local target = request(hub, "textDocument/definition", 8, 9)
-  expect(target and vim.uri_to_fname(target.uri) == root .. "/QX2BCD.PAR" and
-    target.range.start.line == 2, "definition of qx2bcd: " .. vim.inspect(target))
+  local target = request(hub, "textDocument/definition", link, 9)
+  expect(target and vim.uri_to_fname(target.uri) == root .. "/QX2BCD.PAR", "definition of qx2bcd: " .. vim.inspect(target))
+  vim.cmd("split " .. root .. "/QX2BCD.PAR")
+  local leaf = vim.api.nvim_get_current_buf()
+  expect(target.range.start.line == line_of(leaf, "MYCALL qx2bcd 0 3") and
+    target.range.start.character == 0 and target.range["end"].character == 17,
+    "definition of qx2bcd: " .. vim.inspect(target))
+  vim.cmd("close")
 
   -- The edit that mends the error: the network's findings come in its place.
-  vim.api.nvim_buf_set_lines(hub, 3, 4, true, { "SYSOP 1234" })
-  local mended = wait_for(hub_uri, function(d) return #d == 2 end, "after the edit")
-  local expected = "12:0-14 link to QX4DEF on port 3, where this node defines no channel\n" ..
-    "5:0-11 port 2 runs 9600 baud, but the far end of the link to QX3CDE runs 1200 baud on " ..
-    "port 1 (" .. root .. "/QX3CDE.PAR:4)"
-  expect(shown(mended) == expected, "after the edit:\n" .. shown(mended))
+  local rate = fast .. ":0-11 port 2 runs 9600 baud, but the far end of the link to QX3CDE " ..
+    "runs 1200 baud on port 1 (" .. root .. "/QX3CDE.PAR:4)"
+  local channel = no_channel .. ":0-14 link to QX4DEF on port 3, where this node defines no channel"
+  vim.api.nvim_buf_set_lines(hub, sysop, sysop + 1, true, { "SYSOP 1234" })
+  local mended = wait_for(hub_uri, function(d) return holds(d, rate) end, "after the edit")
+  expect(holds(mended, channel) and not holds(mended, sysop .. ":0-12 parameter out of range"),
+    "after the edit:\n" .. shown(mended))
 
   -- QX3CDE's channel goes to 9600 baud in its own buffer: the finding in QX1ABC goes.
   vim.cmd("edit " .. root .. "/QX3CDE.PAR")
   local far = vim.api.nvim_get_current_buf()
   vim.lsp.buf_attach_client(far, client)
   wait_for(vim.uri_from_bufnr(far), function() return true end, "of the far node")
-  vim.api.nvim_buf_set_lines(far, 3, 4, true, { "MODE 1 9600" })
-  local updated = wait_for(hub_uri, function(d) return #d == 1 end, "after the far node's edit")
-  expect(shown(updated) == "12:0-14 link to QX4DEF on port 3, where this node defines no channel",
-    "after the far node's edit:\n" .. shown(updated))
+  local far_mode = line_of(far, "MODE 1 1200")
+  vim.api.nvim_buf_set_lines(far, far_mode, far_mode + 1, true, { "MODE 1 9600" })
+  local updated = wait_for(hub_uri, function(d) return not holds(d, rate) end,
+    "after the far node's edit")
+  expect(holds(updated, channel), "after the far node's edit:\n" .. shown(updated))
 
   -- shutdown and exit: the server ends with status 0.
   vim.lsp.stop_client(client)

@@ -1,5 +1,7 @@
 #include "tests/support/expected_block.h"
 
+#include "payload/payload_set.h"
+
 #include <algorithm>
 
 namespace rezed::test {
@@ -27,6 +29,34 @@ BlockBytes default_block(std::span<const std::uint8_t> supplied, std::uint8_t co
         b[120 + 9 * row] = 0; // link row free
     }
     return b;
+}
+
+std::uint16_t sum_of(const std::string& bytes, std::size_t begin, std::size_t end) {
+    unsigned sum = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        sum += static_cast<unsigned char>(bytes[i]);
+    }
+    return static_cast<std::uint16_t>(sum);
+}
+
+std::string expected_binary(const std::array<std::uint8_t, 32768>& supplied,
+                            const BlockBytes& block, const std::array<std::uint8_t, 16>& table) {
+    std::string out;
+    for (const std::uint8_t byte : Ax25CardProgram) {
+        out += static_cast<char>(~byte);
+    }
+    for (const std::uint8_t byte : TerminalCardProgram) {
+        out += static_cast<char>(~byte);
+    }
+    out.append(0x7FF0 - out.size(), '\xFF');
+    out.append(table.begin(), table.end());
+    std::string master(supplied.begin(), supplied.end());
+    std::copy(block.begin(), block.end(), master.begin());
+    const std::uint16_t sum =
+        static_cast<std::uint16_t>(sum_of(master, 0, 0x7E00) + sum_of(master, 0x7F00, 0x7FFC));
+    master[0x7FFC] = static_cast<char>(sum >> 8);
+    master[0x7FFD] = static_cast<char>(sum & 0xFF);
+    return out + master;
 }
 
 } // namespace rezed::test

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace rezed::test {
@@ -20,5 +21,13 @@ BlockBytes default_block(std::span<const std::uint8_t> supplied, std::uint8_t co
 
 // Writes bytes into block from offset on.
 void put(BlockBytes& block, std::size_t offset, std::string_view bytes);
+
+// The sum of bytes[begin, end), as the node's checksum adds them.
+std::uint16_t sum_of(const std::string& bytes, std::size_t begin, std::size_t end);
+
+// 65,536 bytes: both carried card programs complemented, 0xFF fill, the mode table, then
+// supplied with block over its start and its checksum.
+std::string expected_binary(const std::array<std::uint8_t, 32768>& supplied,
+                            const BlockBytes& block, const std::array<std::uint8_t, 16>& table);
 
 } // namespace rezed::test

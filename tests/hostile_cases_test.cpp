@@ -1,0 +1,300 @@
+// Runs that an attacker, a careless script or a new user would try, each against the built
+// programs: whatever the run's end, what stands on disk afterwards is exactly what the table
+// says, byte for byte, and nothing else.
+#include "payload/payload_set.h"
+#include "tests/support/expected_block.h"
+#include "tests/support/rezed_runs.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace rezed {
+namespace {
+
+using test::BlockBytes;
+using test::kCleanFile;
+
+// What a path holds after the run.
+struct Held {
+    enum class Kind { bytes, directory, list_report } kind;
+    std::string content; // the bytes, or the list report's parameter file line
+};
+
+Held bytes(std::string content) {
+    return {Held::Kind::bytes, std::move(content)};
+}
+Held directory() {
+    return {Held::Kind::directory, ""};
+}
+// A list report of kCleanFile's block, compiled from the parameter file shown as parameter.
+Held list_report(std::string parameter) {
+    return {Held::Kind::list_report, std::move(parameter)};
+}
+
+// The block of kCleanFile, with the default call taken from the file's name.
+BlockBytes clean_block(std::string_view call) {
+    BlockBytes b = test::default_block(NormalImage, 0, call);
+    b[16] = 2;                          // SPEED 8
+    b[24 + 1] = 0;                      // PARMS s 0 1
+    b[56 + 2] = 0x00, b[57 + 2] = 0x00; // MODE 1 1200: channel 1 defined, no mode letter
+    b[88 + 2] = 0x00, b[89 + 2] = 0x0C; // baud 12
+    return b;
+}
+
+std::array<std::uint8_t, 16> no_card_set() {
+    std::array<std::uint8_t, 16> table;
+    table.fill(0xFF);
+    return table;
+}
+
+std::string image_of(const BlockBytes& block) {
+    return test::expected_binary(NormalImage, block, no_card_set());
+}
+
+// kCleanFile's image with the default call call (six characters and the SSID byte).
+std::string clean_image(std::string_view call) {
+    return image_of(clean_block(call));
+}
+
+// A file whose compile warns "link table full" 1,900 times: far more console text than the
+// console's 64 KiB buffer holds, so that it is written out while the outputs are open.
+const std::string kFloodFile = [] {
+    std::string text = "SPEED 8\nMODE 1 1200\nPARMS s 0 1\n";
+    for (char c = 'a'; c <= 's'; ++c) { // nineteen rows: the normal master's whole table
+        text += std::string("LINKS 1 q") + c + "1ab\n";
+    }
+    for (int i = 0; i < 1900; ++i) {
+        text += "LINKS 1 qt1ab\n";
+    }
+    return text + "END\n";
+}();
+
+std::string flood_image() {
+    BlockBytes b = clean_block(std::string_view("W     \0", 7));
+    for (int row = 0; row < 19; ++row) { // call, SSID byte 0, port 1, no parameter
+        test::put(b, 120 + 9 * row,
+                  std::string("Q") + static_cast<char>('A' + row) + std::string("1AB \0\x01\0", 7));
+    }
+    return image_of(b);
+}
+
+const std::string kBomFile = "\xEF\xBB\xBFMYCALL qx7abc 0 7\n" + std::string(kCleanFile);
+
+std::string bom_image() {
+    BlockBytes b = clean_block(std::string_view("QX7ABC\0", 7)); // MYCALL qx7abc
+    b[8] = 0, b[9] = 7;                                         // SSIDs 0-7
+    return image_of(b);
+}
+
+// A path of more than PATH_MAX bytes that leads, through "./" steps, to name.
+std::string past_path_max(const std::string& name) {
+    std::string path;
+    while (path.size() <= 4096) {
+        path += "./";
+    }
+    return path + name;
+}
+
+struct HostileCase {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files; // written first; "x/" makes a directory
+    std::string script;                                     // bash, in the scratch directory
+    int exit_status;
+    std::map<std::string, Held> after; // every entry of the directory tree afterwards
+    bool needs_root = false;
+};
+
+std::vector<HostileCase> hostile_cases() {
+    const std::string image = clean_image(std::string_view("NODE  \0", 7));
+    const std::string par = kCleanFile;
+    const std::string long_parameter = past_path_max("NODE.PAR");
+    const std::string long_stem = past_path_max("NODE");
+    return {
+        {"closed standard descriptors and a flood of warnings",
+         {{"W.PAR", kFloodFile}},
+         "exec \"$REZED\" -y W.PAR 0<&- 1>&- 2>&-",
+         0,
+         {{"W.PAR", bytes(kFloodFile)}, {"W.BIN", bytes(flood_image())},
+          {"W.LST", list_report("W.PAR")}}},
+        {"a second name past PATH_MAX that leads to the parameter file",
+         {{"NODE.PAR", par}},
+         "\"$REZED\" -y NODE.PAR '" + long_parameter + "'",
+         1,
+         {{"NODE.PAR", bytes(par)}}},
+        {"a list file past PATH_MAX that would be the parameter file",
+         {{"NODE.LST", par}},
+         "\"$REZED\" -y NODE.LST '" + long_stem + "'",
+         1,
+         {{"NODE.LST", bytes(par)}}},
+        {"standard output onto the list file",
+         {{"NODE.PAR", par}},
+         "\"$REZED\" -q NODE.PAR - > NODE.LST",
+         1,
+         {{"NODE.PAR", bytes(par)}, {"NODE.LST", bytes("")}}},
+        {"standard output appended to the parameter file",
+         {{"NODE.PAR", par}},
+         "\"$REZED\" -q NODE.PAR - >> NODE.PAR",
+         1,
+         {{"NODE.PAR", bytes(par)}}},
+        {"standard output into a regular file of its own",
+         {{"NODE.PAR", par}},
+         "\"$REZED\" -q NODE.PAR - > OUT.IMG",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"OUT.IMG", bytes(image)},
+          {"NODE.LST", list_report("NODE.PAR")}}},
+        {"a directory with a dot",
+         {{"nodes.d/", ""}, {"nodes.d/qx7abc.par", par}},
+         "\"$REZED\" nodes.d/qx7abc.par",
+         0,
+         {{"nodes.d", directory()},
+          {"nodes.d/qx7abc.par", bytes(par)},
+          {"nodes.d/QX7ABC.BIN", bytes(clean_image(std::string_view("QX7ABC\0", 7)))},
+          {"nodes.d/QX7ABC.LST", list_report("NODES.D/QX7ABC.PAR")}}},
+        {"a binary named into a directory with a dot: its list file goes beside it",
+         {{"nodes.d/", ""}, {"nodes.d/qx7abc.par", par}, {"NODES.LST", "another node's"}},
+         "\"$REZED\" -y nodes.d/qx7abc.par nodes.d/QX7ABC.BIN",
+         0,
+         {{"nodes.d", directory()},
+          {"nodes.d/qx7abc.par", bytes(par)},
+          {"NODES.LST", bytes("another node's")},
+          {"nodes.d/QX7ABC.BIN", bytes(clean_image(std::string_view("QX7ABC\0", 7)))},
+          {"nodes.d/QX7ABC.LST", list_report("NODES.D/QX7ABC.PAR")}}},
+        {"a Makefile's target is created as it names it",
+         {{"qx7abc.par", par}},
+         "\"$REZED\" qx7abc.par qx7abc.bin",
+         0,
+         {{"qx7abc.par", bytes(par)},
+          {"qx7abc.bin", bytes(clean_image(std::string_view("QX7ABC\0", 7)))},
+          {"QX7ABC.LST", list_report("QX7ABC.PAR")}}},
+        {"a typed name finds the upper-case file it names",
+         {{"qx7abc.par", par}, {"QX7ABC.BIN", "old"}},
+         "\"$REZED\" -y qx7abc.par qx7abc.bin",
+         0,
+         {{"qx7abc.par", bytes(par)},
+          {"QX7ABC.BIN", bytes(clean_image(std::string_view("QX7ABC\0", 7)))},
+          {"QX7ABC.LST", list_report("QX7ABC.PAR")}}},
+        {"an unplugged programmer in /dev",
+         {{"NODE.PAR", par}},
+         "unshare -m bash -c 'mount -t tmpfs none /dev && \"$REZED\" -y NODE.PAR "
+         "/dev/ttyUSB97; echo $? > status; ls -A /dev > dev.txt'",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"status", bytes("1\n")}, {"dev.txt", bytes("")}},
+         true},
+        {"a parameter file read through /dev/stdin",
+         {{"NODE.PAR", par}},
+         "unshare -m bash -c 'mount -t tmpfs none /dev && ln -s /proc/self/fd/0 /dev/stdin && "
+         "\"$REZED\" /dev/stdin < NODE.PAR; echo $? > status; ls -A /dev > dev.txt'",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"status", bytes("1\n")}, {"dev.txt", bytes("stdin\n")}},
+         true},
+        {"/dev/stdout into a pipe",
+         {{"NODE.PAR", par}},
+         "set -o pipefail; \"$REZED\" -q NODE.PAR /dev/stdout | cat > piped.img",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"piped.img", bytes(image)},
+          {"NODE.LST", list_report("NODE.PAR")}}},
+        {"a process substitution",
+         {{"NODE.PAR", par}},
+         "\"$REZED\" -q NODE.PAR >(cat > substituted.img) && wait $!",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"substituted.img", bytes(image)},
+          {"NODE.LST", list_report("NODE.PAR")}}},
+        {"a descriptor the shell opened",
+         {{"NODE.PAR", par}},
+         "\"$REZED\" -q NODE.PAR /dev/fd/3 3> fd3.img",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"fd3.img", bytes(image)},
+          {"NODE.LST", list_report("NODE.PAR")}}},
+        {"root replacing another user's set-ID file",
+         {{"NODE.PAR", par}, {"NODE.BIN", "old"}},
+         "chown 65534:65534 NODE.BIN && chmod 06777 NODE.BIN && \"$REZED\" -y NODE.PAR && "
+         "stat -c '%a %u %g' NODE.BIN > mode.txt",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"NODE.BIN", bytes(image)},
+          {"NODE.LST", list_report("NODE.PAR")}, {"mode.txt", bytes("777 65534 65534\n")}},
+         true},
+        {"a byte-order mark in front of the first line",
+         {{"B.PAR", kBomFile}},
+         "\"$REZED\" B.PAR",
+         0,
+         {{"B.PAR", bytes(kBomFile)}, {"B.BIN", bytes(bom_image())},
+          {"B.LST", list_report("B.PAR")}}},
+    };
+}
+
+// Every entry below root, by its path relative to root.
+std::map<std::string, std::filesystem::file_status> entries_below(const std::string& root) {
+    std::map<std::string, std::filesystem::file_status> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        entries[std::filesystem::relative(entry.path(), root).string()] = entry.symlink_status();
+    }
+    return entries;
+}
+
+void expect_held(const ScratchDir& dir, const std::string& name, const Held& held,
+                 const std::string& context) {
+    if (held.kind == Held::Kind::directory) {
+        EXPECT_TRUE(std::filesystem::is_directory(dir.file(name))) << context << ": " << name;
+        return;
+    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(dir.file(name))) << context << ": " << name;
+    const std::optional<std::string> content = dir.read_file(name);
+    switch (held.kind) {
+    case Held::Kind::directory:
+        return;
+    case Held::Kind::bytes:
+        ASSERT_TRUE(content) << context << ": " << name;
+        EXPECT_EQ(content->size(), held.content.size()) << context << ": " << name;
+        EXPECT_TRUE(*content == held.content) << context << ": " << name << " differs";
+        return;
+    case Held::Kind::list_report:
+        ASSERT_TRUE(content) << context << ": " << name;
+        EXPECT_TRUE(content->starts_with("***** KIVO/Koravel V3.3f Configuration *****\r\n"))
+            << context << ": " << name;
+        EXPECT_NE(content->find("\r\nParameter File: " + held.content + "\r\n"), std::string::npos)
+            << context << ": " << name;
+        EXPECT_TRUE(content->ends_with("\r\nBinary Outputs:  0000 0000 0000 0000\r\n"))
+            << context << ": " << name;
+        return;
+    }
+}
+
+TEST(HostileCases, EachLeavesExactlyWhatItShould) {
+    for (const HostileCase& c : hostile_cases()) {
+        if (c.needs_root && geteuid() != 0) {
+            continue; // the facility (a mount namespace, another user) is root's
+        }
+        ScratchDir dir;
+        for (const auto& [name, content] : c.files) {
+            ASSERT_TRUE(name.ends_with('/') ? dir.make_dir(name) : dir.write_file(name, content))
+                << c.what;
+        }
+        const ProcessResult result =
+            run_process({"/bin/bash", "-c", c.script},
+                        {.working_dir = dir.path(),
+                         .extra_env = {std::string("REZED=") + REZED_EXE,
+                                       std::string("REZED_INSPECT=") + REZED_INSPECT_EXE,
+                                       std::string("REZED_NET=") + REZED_NET_EXE}});
+        EXPECT_EQ(result.exit_status, c.exit_status) << c.what << "\n" << result.stderr_text;
+        std::vector<std::string> found;
+        for (const auto& [name, status] : entries_below(dir.path())) {
+            found.push_back(name);
+        }
+        std::vector<std::string> expected;
+        for (const auto& [name, held] : c.after) {
+            expected.push_back(name);
+            expect_held(dir, name, held, c.what);
+        }
+        EXPECT_EQ(found, expected) << c.what; // and no stray file
+    }
+}
+
+} // namespace
+} // namespace rezed
