@@ -126,7 +126,7 @@ local function main()
 
   -- The compiler's error, at its line; a node that does not compile has no network checks.
   local first = wait_for(hub_uri, function(d) return #d > 0 end, "at all")
-  expect(shown(first) == sysop .. ":0-12 parameter out of range", "first diagnostics:\n" .. shown(first))
+  expect(shown(first) == sysop .. ":6-12 parameter out of range", "first diagnostics:\n" .. shown(first))
   expect(first[1].severity == 1 and first[1].source == "rezed", "an error of rezed")
 
   -- Hover, completion and definition on the lines of the example.
@@ -160,7 +160,7 @@ local function main()
   local channel = no_channel .. ":0-14 link to QX4DEF on port 3, where this node defines no channel"
   vim.api.nvim_buf_set_lines(hub, sysop, sysop + 1, true, { "SYSOP 1234" })
   local mended = wait_for(hub_uri, function(d) return holds(d, rate) end, "after the edit")
-  expect(holds(mended, channel) and not holds(mended, sysop .. ":0-12 parameter out of range"),
+  expect(holds(mended, channel) and not holds(mended, sysop .. ":6-12 parameter out of range"),
     "after the edit:\n" .. shown(mended))
 
   -- QX3CDE's channel goes to 9600 baud in its own buffer: the finding in QX1ABC goes.
