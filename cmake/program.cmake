@@ -4,9 +4,10 @@
 #   Optimises the program and every library of the tree that it links, however deep, across their
 #   files when it is linked (the list follows the links; none is kept by hand), links the C++
 #   runtime into it (rezed_link_runtime), leaves out at link time the code that no call reaches,
-#   and installs the program and its manual page. STAMPED: the
-#   program checks its own file at every start, so it is stamped after its link and again after
-#   its install (cmake/stamp.cmake); any step that changes the linked file goes before the stamp.
+#   and installs the program with its manual page and its shell completion
+#   (cmake/install_program.cmake). STAMPED: the program checks its own file at every start, so it
+#   is stamped after its link and again after its install (cmake/stamp.cmake); any step that
+#   changes the linked file goes before the stamp.
 #
 # The checked builds (sanitizers, fuzzing) stay as they are: their runtime and their reports need
 # the program as compiled.
@@ -80,11 +81,6 @@ function(rezed_program target)
   if(arg_STAMPED)
     # The stamp goes on last: any later change to the file would break it.
     rezed_stamp(${target})
-    rezed_install_stamped(${target})
-  else()
-    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
-  if(arg_MANUAL)
-    install(FILES ${arg_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  rezed_install_program(${target} ${arg_MANUAL})
 endfunction()

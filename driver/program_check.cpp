@@ -32,7 +32,12 @@ ProgramCheck check_view(const std::optional<FileView>& image, const char* starte
     if (image && stamp_matches(image->bytes())) {
         return ProgramCheck::passed;
     }
-    std::fprintf(messages, "\n\a%s corrupted  [04C38A71]\n", started_as ? started_as : "");
+    // The commonest damage is a strip or an objcopy after the install, which an operator can mend.
+    std::fprintf(messages,
+                 "\n\a%s corrupted  [04C38A71]\n"
+                 "The file is not as built (strip and objcopy change it too): reinstall it,\n"
+                 "or stamp a file changed on purpose with stamp_program of a REZED build.\n",
+                 started_as ? started_as : "");
     return ProgramCheck::corrupted;
 }
 

@@ -13,9 +13,9 @@ seconds=${2:-20}
 
 # Each target with the seeds it starts from and its dictionaries (joined by +): the inspector
 # reads back what parameter files give, and a network's files and the language server's
-# documents are parameter files.
+# documents are parameter files; the dump reader starts from a few records of each format.
 for entry in compile:compile:compile inspect:compile:compile call:call: net:net:compile+net \
-    lsp:lsp:lsp+compile; do
+    dump:dump:dump lsp:lsp:lsp+compile; do
     target=${entry%%:*}
     rest=${entry#*:}
     seeds=${rest%%:*}

@@ -2,20 +2,22 @@
 
 #include "image/binary_image_file.h"
 #include "image/image_checks.h"
+#include "image/image_diff.h"
+#include "image/image_sums.h"
 #include "image/list_report.h"
 #include "image/master_identification.h"
+#include "inspect/image_input.h"
 #include "inspect/parameter_file_writer.h"
 #include "inspect/program_extraction.h"
 #include "inspect/recovered_file_check.h"
 #include "platform/dos_names.h"
-#include "platform/file_image.h"
+#include "platform/text_format.h"
 #include "shell/program_shell.h"
 #include "shell/standard_output.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <span>
@@ -26,24 +28,37 @@ namespace rezed {
 
 namespace {
 
-constexpr const char* kUsageText = "Usage:\n"
-                                   "\trezed-inspect <binary file>\n"
-                                   "\trezed-inspect --par <binary file>\n"
-                                   "\trezed-inspect --extract <directory> <binary file>\n";
+constexpr const char* kUsageText =
+    "Usage:\n"
+    "\trezed-inspect [options] <image>...\n"
+    "\trezed-inspect --par [options] <image>\n"
+    "\trezed-inspect --extract <directory> [options] <image>\n"
+    "\trezed-inspect --diff [options] <old> <new>\n"
+    "An image is a raw binary, an Intel HEX or an S-record dump, told by its content;\n"
+    "for --diff either side may also be a parameter file, compiled in memory.\n"
+    "Options:\n"
+    "\t--input-format=bin|ihex|srec|par  read every file as this format\n"
+    "\t--fill=BYTE   fill the addresses a text dump leaves out (--fill=0xFF: erased)\n"
+    "\t-h, --help    show this text\n"
+    "\t--version     show the version\n";
 
-enum class Mode { report, parameter_file, extract };
+enum class Mode { report, parameter_file, extract, diff };
 
 struct InspectCommand {
     Mode mode = Mode::report;
-    std::string image_name; // as typed, for the texts
-    std::string directory;  // --extract only
+    std::vector<std::string> names; // as typed, for the texts
+    std::string directory;          // --extract only
+    InputOptions input;
 };
 
-enum OptionId : int { kParameterFile, kExtract };
+enum OptionId : int { kParameterFile, kExtract, kDiff, kInputFormat, kFill };
 
 constexpr ShellOption kOptions[] = {
     {.name = "par", .id = kParameterFile},
     {.name = "extract", .takes_value = true, .id = kExtract},
+    {.name = "diff", .id = kDiff},
+    {.name = "input-format", .takes_value = true, .id = kInputFormat},
+    {.name = "fill", .takes_value = true, .id = kFill},
 };
 
 std::string help_text() {
@@ -52,29 +67,71 @@ std::string help_text() {
 
 constexpr ShellProgram kProgram = {"rezed-inspect", kOptions, help_text};
 
-// Exactly one image file; --par and --extract exclude each other. The reason for a refusal, or
-// an empty text.
-std::string interpret(const ShellLine& line, InspectCommand& command) {
-    for (const GivenOption& option : line.options) {
-        const Mode mode = option.id == kParameterFile ? Mode::parameter_file : Mode::extract;
-        if (command.mode != Mode::report && command.mode != mode) {
-            return "--par and --extract exclude each other";
-        }
-        command.mode = mode;
-        if (option.id == kExtract) {
-            command.directory = resolve_existing_name(option.value);
-        }
+// The byte of --fill: 0x00 to 0xFF, in hex with 0x or in decimal.
+std::optional<std::uint8_t> fill_byte(const std::string& text) {
+    if (text.empty() || text[0] == '-' || text[0] == '+') {
+        return std::nullopt;
     }
-    if (line.names.size() != 1) {
-        return line.names.empty() ? "no binary file named" : "more than one binary file named";
+    char* end = nullptr;
+    const unsigned long value = std::strtoul(text.c_str(), &end, 0);
+    if (*end != '\0' || value > 0xFF) {
+        return std::nullopt;
     }
-    command.image_name = line.names[0];
+    return static_cast<std::uint8_t>(value);
+}
+
+// One option into command; the reason for a refusal, or an empty text.
+std::string take_option(const GivenOption& option, InspectCommand& command) {
+    if (option.id == kInputFormat) {
+        command.input.format = dump_format_named(option.value);
+        return command.input.format ? "" : "unknown option '--input-format=" + option.value + "'";
+    }
+    if (option.id == kFill) {
+        command.input.fill = fill_byte(option.value);
+        return command.input.fill ? "" : "unknown option '--fill=" + option.value + "'";
+    }
+    const Mode mode = option.id == kParameterFile ? Mode::parameter_file
+                      : option.id == kExtract     ? Mode::extract
+                                                  : Mode::diff;
+    if (command.mode != Mode::report && command.mode != mode) {
+        return "--par, --extract and --diff exclude each other";
+    }
+    command.mode = mode;
+    if (option.id == kExtract) {
+        command.directory = resolve_existing_name(option.value);
+    }
     return "";
 }
 
-// The size of the file read into view: exact unless a stream went on past what was read.
-std::optional<std::uintmax_t> file_size(const FileView& view) {
-    return view.cut() ? std::nullopt : std::optional<std::uintmax_t>(view.bytes().size());
+// The names each mode takes: one for --par and --extract, two for --diff, any for a report.
+std::string check_names(const InspectCommand& command) {
+    const std::size_t count = command.names.size();
+    if (count == 0) {
+        return command.mode == Mode::diff ? "--diff needs two files" : "no binary file named";
+    }
+    if (command.mode == Mode::diff) {
+        return count == 2 ? "" : "--diff needs two files";
+    }
+    if (count > 1 && command.mode != Mode::report) {
+        return "more than one binary file named";
+    }
+    if (command.input.format == DumpFormat::parameter_file) {
+        return "--input-format=par is for --diff";
+    }
+    return "";
+}
+
+std::string interpret(const ShellLine& line, InspectCommand& command) {
+    for (const GivenOption& option : line.options) {
+        if (std::string refusal = take_option(option, command); !refusal.empty()) {
+            return refusal;
+        }
+    }
+    command.names = line.names;
+    if (command.mode == Mode::diff) {
+        command.input.otherwise = DumpFormat::parameter_file;
+    }
+    return check_names(command);
 }
 
 // The image and everything the checks found in it.
@@ -86,11 +143,12 @@ struct Inspection {
     bool solo() const { return master.layout == MasterVariant::solo; }
 };
 
-std::unique_ptr<Inspection> inspect(std::span<const std::uint8_t> bytes) {
+// The checks of an image read back, after the findings of reading it.
+std::unique_ptr<Inspection> inspect(ImageInput& input) {
     auto inspection = std::make_unique<Inspection>();
-    std::copy(bytes.begin(), bytes.end(), inspection->image.begin());
+    inspection->image = *input.image;
     inspection->master = identify_master(master_of(inspection->image));
-    inspection->findings.push_back(check_file_size(bytes.size()));
+    inspection->findings = std::move(input.findings);
     std::vector<CheckFinding> rest = check_image(inspection->image, inspection->master);
     inspection->findings.insert(inspection->findings.end(), rest.begin(), rest.end());
     return inspection;
@@ -104,7 +162,8 @@ int report(const Inspection& inspection, const std::string& image_name) {
     header += image_name;
     header += "\n\n";
     print_output(render_list_report(source, header));
-    print_output("\n");
+    // The checksums as the programmer shows them of its buffer, whatever the file's format.
+    print_output("\n" + image_sums_text(image_sums(inspection.image)) + "\n\n");
     print_output(render_findings(inspection.findings));
     return any_failed(inspection.findings) ? kExitFinding : kExitSound;
 }
@@ -196,44 +255,110 @@ int extract_programs(const Inspection& inspection, const std::string& image_name
     return all_written ? kExitSound : kExitTrouble;
 }
 
-int run_mode(const InspectCommand& command, const Inspection& inspection) {
+int run_mode(const InspectCommand& command, const std::string& name,
+             const Inspection& inspection) {
     switch (command.mode) {
     case Mode::report:
-        return report(inspection, command.image_name);
+        return report(inspection, name);
     case Mode::parameter_file:
-        return print_parameter_file(inspection, command.image_name);
+        return print_parameter_file(inspection, name);
     case Mode::extract:
-        return extract_programs(inspection, command.image_name, command.directory);
+        return extract_programs(inspection, name, command.directory);
+    case Mode::diff:
+        break; // two images, compared by compare_images
     }
     return kExitTrouble;
 }
 
-int inspect_image(const ShellLine& line) {
+// Reads the file the operator named, found whatever its case (the name as rezed printed it).
+ImageInput read_named(const InspectCommand& command, const std::string& name) {
+    return read_image_input(resolve_existing_name(name), name, command.input);
+}
+
+// One image through the mode; a file that gave no image, or whose reading failed, has only the
+// findings of reading.
+int run_one(const InspectCommand& command, const std::string& name) {
+    ImageInput input = read_named(command, name);
+    if (!input.trouble.empty()) {
+        std::fprintf(stderr, "rezed-inspect: %s\n", input.trouble.c_str());
+        return kExitTrouble;
+    }
+    if (!input.image || any_failed(input.findings)) {
+        print_output(render_findings(input.findings));
+        return kExitFinding;
+    }
+    return run_mode(command, name, *inspect(input));
+}
+
+// Each image's whole report under a line naming it, then what they came to.
+int report_several(const InspectCommand& command) {
+    std::size_t sound = 0;
+    std::size_t failed = 0;
+    std::size_t unread = 0;
+    for (std::size_t i = 0; i < command.names.size(); ++i) {
+        print_output(format_text("%s==> %s <==\n", i == 0 ? "" : "\n",
+                                 command.names[i].c_str()));
+        const int status = run_one(command, command.names[i]);
+        sound += status == kExitSound ? 1 : 0;
+        failed += status == kExitFinding ? 1 : 0;
+        unread += status == kExitTrouble ? 1 : 0;
+    }
+    print_output(format_text("\n%zu images: %zu sound, %zu failed, %zu not read\n",
+                             command.names.size(), sound, failed, unread));
+    return unread != 0 ? kExitTrouble : failed != 0 ? kExitFinding : kExitSound;
+}
+
+// One side of a comparison as an image; nullptr after saying on standard error why it is none.
+std::unique_ptr<BinaryImage> image_to_compare(const InspectCommand& command,
+                                              const std::string& name) {
+    ImageInput input = read_named(command, name);
+    if (!input.trouble.empty()) {
+        std::fprintf(stderr, "rezed-inspect: %s\n", input.trouble.c_str());
+        return nullptr;
+    }
+    if (!input.image || any_failed(input.findings)) {
+        std::fprintf(stderr, "rezed-inspect: %s is not an image:\n%s", name.c_str(),
+                     render_findings(input.findings).c_str());
+        return nullptr;
+    }
+    return std::move(input.image);
+}
+
+// Each difference a line, as diff and cmp end: 0 equal, 1 different, 2 trouble.
+int compare_images(const InspectCommand& command) {
+    const std::unique_ptr<BinaryImage> old_image = image_to_compare(command, command.names[0]);
+    const std::unique_ptr<BinaryImage> new_image = image_to_compare(command, command.names[1]);
+    if (!old_image || !new_image) {
+        return kExitTrouble;
+    }
+    const std::vector<std::string> lines =
+        diff_images({*old_image, identify_master(master_of(*old_image)).layout},
+                    {*new_image, identify_master(master_of(*new_image)).layout});
+    for (const std::string& line : lines) {
+        print_output(line + "\n");
+    }
+    return lines.empty() ? kExitSound : kExitFinding;
+}
+
+int inspect_images(const ShellLine& line) {
     InspectCommand command;
     const std::string refusal = interpret(line, command);
     if (!refusal.empty()) {
         return refuse_command_line(kProgram, refusal);
     }
-    // The name as rezed printed it or as the operator typed it, found whatever its case.
-    const std::string image_path = resolve_existing_name(command.image_name);
-    // A stream is read one byte past an image, enough to tell a longer one.
-    const std::optional<FileView> file = FileView::of_path(image_path.c_str(), kBinaryImageSize);
-    if (!file) {
-        std::fprintf(stderr, "rezed-inspect: cannot read %s: %s\n", command.image_name.c_str(),
-                     std::strerror(errno));
-        return kExitTrouble;
+    if (command.mode == Mode::diff) {
+        return compare_images(command);
     }
-    if (file_size(*file) != kBinaryImageSize) {
-        print_output(render_findings({check_file_size(file_size(*file))}));
-        return kExitFinding;
+    if (command.names.size() > 1) {
+        return report_several(command);
     }
-    return run_mode(command, *inspect(file->bytes()));
+    return run_one(command, command.names[0]);
 }
 
 } // namespace
 
 int run_inspect(int argc, char** argv) {
-    return run_program(kProgram, argc, argv, inspect_image);
+    return run_program(kProgram, argc, argv, inspect_images);
 }
 
 } // namespace rezed

@@ -1,19 +1,14 @@
 #include "inspect/recovered_file_check.h"
 
-#include "compiler/compile_state.h"
-#include "compiler/line_compiler.h"
 #include "image/binary_image.h"
-#include "image/image_checksum.h"
 #include "image/master_identification.h"
 #include "image/master_images.h"
+#include "inspect/memory_compile.h"
 #include "payload/payload_checks.h"
 #include "platform/text_format.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 
 namespace rezed {
 
@@ -65,51 +60,26 @@ std::string describe_image_offset(std::size_t offset) {
     return format_text("%s (byte 0x%04zX)", region->name, offset);
 }
 
-// One compile of a recovered file, as rezed runs it, with what it reported.
-struct MemoryCompile {
-    MasterImages images;
-    std::optional<CompileState> state;
-    std::string diagnostics;
-};
-
-std::unique_ptr<MemoryCompile> compile_in_memory(const RecoveredParameterFile& recovered) {
+std::unique_ptr<MemoryCompile> compile_recovered(const RecoveredParameterFile& recovered) {
     std::string text;
     for (const std::string& line : recovered.lines) {
         text += line + "\n";
     }
-    const std::string name =
-        recovered.file_name.empty() ? kAnyParameterFileName : recovered.file_name;
-    auto run = std::make_unique<MemoryCompile>();
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* stream = open_memstream(&buffer, &length);
-    run->state.emplace(run->images, init_master_images(run->images, name.c_str()), stream);
-    compile_text(*run->state, text);
-    run->state->diagnostics.detach();
-    std::fclose(stream);
-    run->diagnostics.assign(buffer, length);
-    std::free(buffer);
-    return run;
+    return compile_in_memory(text, recovered.file_name.empty() ? kAnyParameterFileName
+                                                               : recovered.file_name);
 }
 
 // "" when the compile had no error, otherwise its first diagnostic.
 std::string compile_failure(const MemoryCompile& run) {
-    if (run.state->error_count == 0) {
-        return "";
-    }
-    const std::size_t first = run.diagnostics.find_first_not_of('\n');
-    const std::string line =
-        first == std::string::npos
-            ? std::string()
-            : run.diagnostics.substr(first, run.diagnostics.find('\n', first) - first);
-    return "the recovered lines do not compile: " + line;
+    const std::string error = first_compile_error(run);
+    return error.empty() ? "" : "the recovered lines do not compile: " + error;
 }
 
 } // namespace
 
 std::string compare_recovered_configuration(const RecoveredParameterFile& recovered,
                                             const ListSource& source) {
-    const std::unique_ptr<MemoryCompile> run = compile_in_memory(recovered);
+    const std::unique_ptr<MemoryCompile> run = compile_recovered(recovered);
     if (std::string failure = compile_failure(*run); !failure.empty()) {
         return failure;
     }
@@ -137,14 +107,12 @@ std::string compare_recovered_configuration(const RecoveredParameterFile& recove
 
 std::string compare_recovered_image(const RecoveredParameterFile& recovered,
                                     const BinaryImage& image) {
-    const std::unique_ptr<MemoryCompile> run = compile_in_memory(recovered);
+    const std::unique_ptr<MemoryCompile> run = compile_recovered(recovered);
     if (std::string failure = compile_failure(*run); !failure.empty()) {
         return failure;
     }
-    MasterImage& master = image_of(run->images, run->state->current_block);
-    compute_image_checksum(master);
     const auto compiled = std::make_unique<BinaryImage>();
-    assemble_binary_image(master, run->images.channel_mode_table, *compiled);
+    compiled_image(*run, *compiled);
     const auto difference = std::mismatch(compiled->begin(), compiled->end(), image.begin());
     if (difference.first == compiled->end()) {
         return "";

@@ -70,7 +70,17 @@ Place channel_place(const Node& node, std::size_t channel) {
 }
 
 std::string place_reference(const Place& place) {
-    return place.unit == Place::Unit::line ? place.path + place_suffix(place) : place.path;
+    switch (place.unit) {
+    case Place::Unit::line:
+        return place.path + place_suffix(place);
+    case Place::Unit::row:
+        return format_text("%s row %" PRId64, place.path.c_str(), place.number);
+    case Place::Unit::channel:
+        return format_text("%s channel %" PRId64, place.path.c_str(), place.number);
+    case Place::Unit::file:
+        break;
+    }
+    return place.path;
 }
 
 void FindingList::add(Place place, FindingKind kind, std::string text) {

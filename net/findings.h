@@ -38,7 +38,8 @@ Place call_place(const Node& node);
 Place link_place(const Node& node, const NodeLink& link);
 // The MODE line of the channel, or the channel of an image.
 Place channel_place(const Node& node, std::size_t channel);
-// The place as a reference inside another finding's text: "PATH:LINE" or "PATH".
+// The place as a reference inside another finding's text: "PATH:LINE", "PATH row N",
+// "PATH channel N" or "PATH".
 std::string place_reference(const Place& place);
 
 // Every finding of a run and the figures of its summary.

@@ -2,17 +2,17 @@
 // and is reported like its list file; an image damaged in any one region fails
 // the check that names that region, and only that one where nothing else can see it.
 #include "tests/support/carried_programs.h"
+#include "tests/support/reference_checksums.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/terminal_session.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,10 +23,7 @@ constexpr std::size_t kMaster = 0x8000;   // the master image in the binary
 constexpr std::size_t kChecksum = 0xFFFC; // image_checksum, high byte first
 
 std::string example_text() {
-    std::ifstream file(REZED_SOURCE_DIR "/examples/QX1ABC.PAR", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return test::read_source_file("examples/QX1ABC.PAR");
 }
 
 // The example compiled into dir: QX1ABC.BIN and QX1ABC.LST.
@@ -72,13 +69,7 @@ std::vector<std::string> failed_lines(const std::string& out) {
     return failed;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
+using test::joined;
 
 TEST(InspectChecks, SoundImageIsReportedLikeItsListFile) {
     ScratchDir dir;
@@ -108,8 +99,8 @@ TEST(InspectChecks, SoundImageIsReportedLikeItsListFile) {
     const std::string sum = checksum;
     const ProcessResult result = inspect({dir.file("QX1ABC.BIN")});
     EXPECT_EQ(result.stdout_text,
-              report +
-                  "\n"
+              report + "\n" + test::reference_checksums_line(image) +
+                  "\n\n"
                   "Checks:\n"
                   "    ok     file size: expected 65536 bytes, found 65536 bytes\n"
                   "    ok     Ax25CardProgram at 0x0000-0x3B3F: expected load records with "
@@ -352,6 +343,11 @@ TEST(InspectChecks, AFileOfAnotherSizeIsNoImage) {
             EXPECT_EQ(result.exit_status, 1);
         }
     }
+    // A stream without end is read one byte past an image, no further.
+    const ProcessResult endless = inspect({"/dev/zero"});
+    EXPECT_EQ(endless.stdout_text, "Checks:\n    FAILED file size: expected 65536 bytes, found "
+                                   "more than 65536 bytes\n1 check(s) failed\n");
+    EXPECT_EQ(endless.exit_status, 1);
 }
 
 // A call stored with an escape sequence in a damaged image: redirected, the report keeps its
@@ -378,10 +374,19 @@ TEST(InspectChecks, AReportOnATerminalShowsNoControlBytesOfTheImage) {
 
 TEST(InspectChecks, CommandLine) {
     ScratchDir dir;
-    const std::string usage = "Usage:\n"
-                              "\trezed-inspect <binary file>\n"
-                              "\trezed-inspect --par <binary file>\n"
-                              "\trezed-inspect --extract <directory> <binary file>\n";
+    const std::string usage =
+        "Usage:\n"
+        "\trezed-inspect [options] <image>...\n"
+        "\trezed-inspect --par [options] <image>\n"
+        "\trezed-inspect --extract <directory> [options] <image>\n"
+        "\trezed-inspect --diff [options] <old> <new>\n"
+        "An image is a raw binary, an Intel HEX or an S-record dump, told by its content;\n"
+        "for --diff either side may also be a parameter file, compiled in memory.\n"
+        "Options:\n"
+        "\t--input-format=bin|ihex|srec|par  read every file as this format\n"
+        "\t--fill=BYTE   fill the addresses a text dump leaves out (--fill=0xFF: erased)\n"
+        "\t-h, --help    show this text\n"
+        "\t--version     show the version\n";
     const std::pair<std::vector<std::string>, std::string> bad[] = {
         {{}, "no binary file named"},
         {{"--par"}, "no binary file named"},
@@ -389,9 +394,18 @@ TEST(InspectChecks, CommandLine) {
         {{"--bogus", "X.BIN"}, "unknown option '--bogus'"},
         {{"X.BIN", "-x"}, "unknown option '-x'"},
         {{"X.BIN", "--extract"}, "option '--extract' needs a value"},
-        {{"--par", "--extract", "DIR", "X.BIN"}, "--par and --extract exclude each other"},
-        {{"A.BIN", "B.BIN"}, "more than one binary file named"},
+        {{"--par", "--extract", "DIR", "X.BIN"}, "--par, --extract and --diff exclude each other"},
+        {{"--diff", "--par", "A.BIN", "B.BIN"}, "--par, --extract and --diff exclude each other"},
         {{"--par", "A.BIN", "B.BIN"}, "more than one binary file named"},
+        {{"--extract", "DIR", "A.BIN", "B.BIN"}, "more than one binary file named"},
+        {{"--diff", "A.BIN"}, "--diff needs two files"},
+        {{"--diff", "A.BIN", "B.BIN", "C.BIN"}, "--diff needs two files"},
+        {{"--diff"}, "--diff needs two files"},
+        {{"--input-format=hex", "X.BIN"}, "unknown option '--input-format=hex'"},
+        {{"--input-format=par", "X.BIN"}, "--input-format=par is for --diff"},
+        {{"--fill=0x100", "X.HEX"}, "unknown option '--fill=0x100'"},
+        {{"--fill=-1", "X.HEX"}, "unknown option '--fill=-1'"},
+        {{"--fill=FF", "X.HEX"}, "unknown option '--fill=FF'"},
     };
     for (const auto& [arguments, refusal] : bad) {
         const ProcessResult result = inspect(arguments);

@@ -9,6 +9,7 @@
 #include "tests/support/extractable_image.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 #include "tools/operator_like_program.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +29,6 @@ using test::kChecksumSlot;
 using test::kTerminalAt;
 using test::look_real;
 using test::ProgramSet;
-using test::read_file;
 using test::shipped;
 
 std::string file_in(const ScratchDir& dir, const std::string& name) {
@@ -173,7 +173,8 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
         // The operator's program comes back as the build took it (a master but its checksum).
         const std::string extracted = file_in(dir, "carried/" + name + ".bin");
         const std::string original =
-            read_file(std::string(REZED_TEST_PAYLOAD_DIR) + "/" + name + ".bin");
+            test::read_file_text(std::string(REZED_TEST_PAYLOAD_DIR) + "/" + name + ".bin")
+                .value_or("");
         EXPECT_TRUE(shape.kind == PayloadKind::master_image
                         ? outside_checksum_slot(extracted) == outside_checksum_slot(original)
                         : extracted == original)

@@ -4,13 +4,12 @@
 // date line).
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +114,16 @@ std::vector<ParameterFile> command_form_files() {
         {"LINKS on port 0", "LINKS 0 qx2def\n"},
         {"LINKS table full with the NormalImage", full_normal_table.c_str()},
         {"LINKS table full with the SoloImage", full_solo_table.c_str(), true},
+        // Values at the edges of their ranges.
+        {"the only channel at the lowest rate", "MODE 1 300\n"},
+        {"the only channel at the top rate", "MODE 1 115200\n"},
+        {"the last channel at the lowest rate", "MODE 15 300\n"},
+        {"the top rate with the SoloImage", "MODE 15 115200 s\n", true},
+        {"one SSID, the lowest", "MYCALL qx1abc 0 0\nPARMS s 0 1\n"},
+        {"one SSID, the highest", "MYCALL qx1abc 15 15\nPARMS s 15 1\n"},
+        {"an IO bit cleared that was never set", "IO 3 0\n"},
+        {"a via route through SSID 15", "LINKS 1 qx1abc-15\nLINKS qx1abc-15 qx2def-15\n"},
+        {"the last port and the top TX delay", "MODE 15 1200\nLINKS 15 qx1abc\nPARMS t 255 15\n"},
     };
     std::vector<ParameterFile> files;
     for (const CommandForm& form : forms) {
@@ -123,13 +132,6 @@ std::vector<ParameterFile> command_form_files() {
                              form.lines + "END\n"});
     }
     return files;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 // The example and every parameter file the tests keep, under their own names.
@@ -147,7 +149,7 @@ std::vector<ParameterFile> repository_files() {
                 for (char& c : name) {
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 }
-                files.push_back({entry.path().string(), name, read_text(entry.path())});
+                files.push_back({entry.path().string(), name, test::read_file_text(entry.path().string()).value_or("")});
             }
         }
     }
@@ -187,6 +189,11 @@ void check_round_trip(const ParameterFile& file) {
     ASSERT_EQ(original.binary.size(), 65536u);
 
     const std::string base = file.name.substr(0, file.name.find('.'));
+    // An image rezed wrote passes every check of the reader.
+    const ProcessResult report = run_process({REZED_INSPECT_EXE, first.file(base + ".BIN")});
+    EXPECT_EQ(report.exit_status, 0) << report.stdout_text << report.stderr_text;
+    EXPECT_NE(report.stdout_text.find("All checks passed\n"), std::string::npos)
+        << report.stdout_text;
     const ProcessResult recovered =
         run_process({REZED_INSPECT_EXE, "--par", first.file(base + ".BIN")});
     ASSERT_EQ(recovered.exit_status, 0) << recovered.stdout_text << recovered.stderr_text;

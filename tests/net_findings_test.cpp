@@ -2,13 +2,12 @@
 // line by line, with the exact lines it must report and its exit status;
 // and the example network against its golden file.
 #include "tests/support/net_run.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace rezed {
 namespace {
@@ -433,10 +432,7 @@ TEST(NetReach, FromANodeThatNoFileHoldsIsABadCommandLine) {
     }
 }
 
-std::string read_source_file(const std::string& relative) {
-    std::ifstream in(std::string(REZED_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_source_file;
 
 // The example network's files, as the shell lists examples/network/*.PAR in the C locale.
 std::vector<std::string> example_network() {

@@ -87,6 +87,32 @@ TEST(NetImages, AnImageIsANodeWhoseFindingsNameItsRows) {
     }
 }
 
+// A rate that differs at the two ends of a link names the image's channel, at either end.
+TEST(NetImages, AFindingNamesTheChannelOfAnImageAtEitherEnd) {
+    ScratchDir dir;
+    const NetFile fast = {"QX2BBB.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 9600\nPARMS s 0 1\n"
+                                        "LINKS 1 qx1aaa\nEND\n"};
+    ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
+    ASSERT_TRUE(dir.write_file(fast.first, fast.second));
+    compile_image(dir, "A.PAR", "A.BIN");
+    compile_image(dir, fast.first, "FAR.BIN");
+    const ProcessResult near = run_net(dir, {fast}, {"A.BIN"});
+    EXPECT_EQ(near.stderr_text,
+              "A.BIN: row 1: warning: link to QX9ZZZ on port 2, where this node defines no channel\n"
+              "A.BIN: row 1: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "A.BIN: channel 1: error: port 1 runs 1200 baud, but the far end of the link to "
+              "QX2BBB runs 9600 baud on port 1 (QX2BBB.PAR:3)\n"
+              "rezed-net: 2 nodes, 2 links; 1 error, 1 warning, 1 note\n");
+    // The finding goes to the file given first, so the image comes second.
+    const ProcessResult far = run_net(dir, {}, {"A.PAR", "FAR.BIN"});
+    EXPECT_EQ(far.stderr_text,
+              "A.PAR:3: error: port 1 runs 1200 baud, but the far end of the link to "
+              "QX2BBB runs 9600 baud on port 1 (FAR.BIN channel 1)\n"
+              "A.PAR:6: warning: link to QX9ZZZ on port 2, where this node defines no channel\n"
+              "A.PAR:6: note: link to QX9ZZZ on port 2 names no node of the files given\n"
+              "rezed-net: 2 nodes, 2 links; 1 error, 1 warning, 1 note\n");
+}
+
 TEST(NetImages, AnImageOfTheSameNodeAsAParameterFileIsThatNode) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("A.PAR", kQx1aaa.second));
@@ -322,6 +348,58 @@ TEST(NetGraph, TheDotGraphHasAVertexPerNodeAndAnEdgePerLink) {
         "penwidth=2];\n"
         "}\n");
     EXPECT_EQ(result.exit_status, 0);
+}
+
+// The edge lines of a DOT graph, each as "FROM -- TO" by the calls of its ends, with the line.
+std::vector<std::pair<std::string, std::string>> dot_edges(const std::string& dot) {
+    std::vector<std::pair<std::string, std::string>> edges;
+    std::size_t at = 0;
+    while ((at = dot.find(" -- ", at)) != std::string::npos) {
+        const std::size_t begin = dot.rfind('\n', at) + 1;
+        const std::size_t end = dot.find('\n', at);
+        const std::string line = dot.substr(begin, end - begin);
+        const auto call = [](const std::string& text, std::size_t from) {
+            const std::size_t quote = text.find('"', from) + 1;
+            return text.substr(quote, text.find(' ', quote) - quote);
+        };
+        edges.push_back({call(line, 0) + " -- " + call(line, line.find(" -- ")), line});
+        at = end;
+    }
+    return edges;
+}
+
+// Which edges are red, dashed or dotted, and that a link to the node itself draws no loop.
+TEST(NetGraph, EachKindOfLinkIsDrawnInItsOwnStyle) {
+    ScratchDir dir;
+    const std::vector<NetFile> files = {
+        {"A.PAR", "MYCALL qx1aaa 0 7\nSPEED 8\nMODE 1 1200\nMODE 2 1200\nMODE 3 1200\n"
+                  "LINKS 1 qx2bbb\n"      // paired, but the far end runs 9600 baud
+                  "LINKS 2 qx3ccc\n"      // one-sided, on a port with a channel
+                  "LINKS 3 qx1aaa-5\nEND\n"}, // the node itself
+        {"B.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 9600\nLINKS 1 qx1aaa\n"
+                  "LINKS qx1aaa qx3ccc\nEND\n"}, // a route via QX1AAA
+        {"C.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 1200\nEND\n"},
+    };
+    const ProcessResult result = run_net(dir, files, {"--dot"});
+    const struct {
+        const char* edge;
+        bool red;
+        bool dashed;
+        bool dotted;
+    } expected[] = {
+        {"QX1AAA -- QX2BBB", true, false, false},
+        {"QX1AAA -- QX3CCC", false, true, false},
+        {"QX2BBB -- QX3CCC", false, false, true},
+    };
+    const auto edges = dot_edges(result.stdout_text);
+    ASSERT_EQ(edges.size(), std::size(expected)) << result.stdout_text;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const auto& [ends, line] = edges[i];
+        EXPECT_EQ(ends, expected[i].edge) << line;
+        EXPECT_EQ(line.find("color=red") != std::string::npos, expected[i].red) << line;
+        EXPECT_EQ(line.find("style=dashed") != std::string::npos, expected[i].dashed) << line;
+        EXPECT_EQ(line.find("style=dotted") != std::string::npos, expected[i].dotted) << line;
+    }
 }
 
 #ifdef REZED_DOT_EXE

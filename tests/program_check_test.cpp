@@ -14,13 +14,18 @@
 #include "driver/program_check.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 namespace rezed {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const std::string kCorrupted = " corrupted  [04C38A71]\n";
+// The refusal, and what mends it.
+const std::string kCorrupted =
+    " corrupted  [04C38A71]\n"
+    "The file is not as built (strip and objcopy change it too): reinstall it,\n"
+    "or stamp a file changed on purpose with stamp_program of a REZED build.\n";
 
 std::string read_text(std::FILE* file) {
     std::string text;
@@ -117,8 +122,8 @@ ProcessResult run_program(const std::string& cwd, const std::string& program,
 }
 
 Bytes built_rezed() {
-    std::ifstream in(REZED_EXE, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = test::read_file_text(REZED_EXE).value_or("");
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 void write_executable(const std::filesystem::path& path, const Bytes& image) {
@@ -172,6 +177,30 @@ TEST(ProgramCheckRun, DamagedCopyRefusesToRunBeforeTheBanner) {
         EXPECT_EQ(run.exit_status, 1) << c.name;
         EXPECT_EQ(run.stderr_text, "\n\a" + program + kCorrupted) << c.name;
         EXPECT_EQ(run.stdout_text, "") << c.name;
+    }
+}
+
+// What distribution packaging and an operator's hand do to an installed program: each change is
+// refused with the mend, and the stamping tool, the mend for a change made on purpose, makes
+// the changed file run again.
+TEST(ProgramCheckRun, ChangedAfterItsBuildRunsAgainOnlyOnceStampedAgain) {
+    const char* const changes[] = {"strip rezed", "objcopy --add-gnu-debuglink=rezed.debug rezed"};
+    for (const char* change : changes) {
+        const ScratchDir dir;
+        ASSERT_FALSE(dir.path().empty());
+        const std::string program = dir.file("rezed");
+        write_executable(program, built_rezed());
+        ASSERT_TRUE(dir.write_file("rezed.debug", "the debug information\n"));
+        const RunOptions in_dir{.working_dir = dir.path()};
+        ASSERT_EQ(run_process({"/bin/sh", "-c", change}, in_dir).exit_status, 0) << change;
+
+        const ProcessResult refused = run_program(dir.path(), program);
+        EXPECT_EQ(refused.exit_status, 1) << change;
+        EXPECT_EQ(refused.stderr_text, "\n\a" + program + kCorrupted) << change;
+
+        ASSERT_EQ(run_process({REZED_STAMP_PROGRAM_EXE, program}).exit_status, 0) << change;
+        const ProcessResult mended = run_program(dir.path(), program);
+        EXPECT_TRUE(shows_banner(mended.stderr_text)) << change << mended.stderr_text;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/file_calls.h"
 #include "tests/support/extractable_image.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -154,14 +155,9 @@ struct SeamRun {
 
 using Run = int (*)(int argc, char** argv);
 
-std::string file_text(const std::string& path) {
-    std::string text;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        std::fclose(file);
-    }
+// The file's text, and the file gone.
+std::string taken_text(const std::string& path) {
+    std::string text = test::read_file_text(path).value_or("");
     std::remove(path.c_str());
     return text;
 }
@@ -205,8 +201,8 @@ SeamRun run_through_seam(const ScratchDir& dir, Run run, std::vector<std::string
     waitpid(child, &status, 0);
     EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.stdout_text = file_text(out);
-    result.stderr_text = file_text(err);
+    result.stdout_text = taken_text(out);
+    result.stderr_text = taken_text(err);
     return result;
 }
 

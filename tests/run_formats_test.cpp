@@ -4,13 +4,13 @@
 #include "image/dump_format.h"
 #include "image/dump_reader.h"
 #include "tests/support/expected_banner.h"
+#include "tests/support/reference_checksums.h"
 #include "tests/support/rezed_runs.h"
 #include "tests/support/terminal_session.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -152,37 +152,16 @@ TEST(RunFormats, ATextDumpMayGoToTheTerminal) {
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"ERR", "NODE.LST", "NODE.PAR"}));
 }
 
-// CRC-32/ISO-HDLC bit by bit: reflected polynomial 0xEDB88320, initial value and final XOR
-// 0xFFFFFFFF.
-std::uint32_t crc32_bitwise(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFF;
-    for (char c : bytes) {
-        crc ^= static_cast<unsigned char>(c);
-        for (int bit = 0; bit < 8; ++bit) {
-            crc = (crc & 1) != 0 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-        }
-    }
-    return ~crc;
-}
-
 TEST(RunFormats, VerboseShowsTheImagesChecksumsAfterTheSummary) {
-    EXPECT_EQ(crc32_bitwise("123456789"), 0xCBF43926u); // the reference itself
+    EXPECT_EQ(test::reference_crc32("123456789"), 0xCBF43926u); // the reference itself
     for (const char* format : {"--format=bin", "--format=ihex"}) {
         SCOPED_TRACE(format);
         const ScratchDir dir;
         ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));
         const ProcessResult result = run_in(dir, {"-q", "--verbose", format, "NODE.PAR"});
         EXPECT_EQ(result.exit_status, 0);
-        const std::string raw = raw_image();
-        std::uint32_t sum = 0;
-        for (char c : raw) {
-            sum += static_cast<unsigned char>(c);
-        }
-        char line[128];
-        std::snprintf(line, sizeof line,
-                      "Checksums: sum 0x%04X (16-bit), 0x%08X (32-bit), CRC-32 0x%08X",
-                      sum & 0xFFFF, sum, crc32_bitwise(raw));
-        EXPECT_EQ(result.stderr_text, " 4 lines\n" + std::string(line) + "\n");
+        const std::string line = test::reference_checksums_line(raw_image());
+        EXPECT_EQ(result.stderr_text, " 4 lines\n" + line + "\n");
     }
 }
 
