@@ -246,12 +246,16 @@ int extract_programs(const Inspection& inspection, const std::string& image_name
     for (const std::string& note : plan.skipped) {
         print_output(note + "\n");
     }
-    std::string written;
-    const bool all_written = write_extracted_programs(plan, directory, written);
-    print_output(written);
-    if (all_written) {
+    // The report is on its way before the programs count as extracted: a report that cannot be
+    // written takes them away again.
+    const auto announce = [&directory](const std::string& written) {
+        print_output(written);
         print_output("Build with -DREZED_PAYLOAD_DIR=" + directory + " to carry these programs\n");
-    }
+        return flush_output("rezed-inspect");
+    };
+    std::string faults;
+    const bool all_written = write_extracted_programs(plan, directory, faults, announce);
+    print_output(faults);
     return all_written ? kExitSound : kExitTrouble;
 }
 

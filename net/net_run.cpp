@@ -189,48 +189,70 @@ bool write_standard_output(const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
+// Where the map goes: "-", or the place its name resolved to before any file was read (nullopt,
+// with the reason, when it cannot be resolved), so that the check against the inputs and the
+// writing see one directory.
+struct MapTarget {
+    std::string path;
+    std::optional<OutputPlace> place;
+    int resolve_error = 0;
+};
+
+MapTarget map_target(const std::string& path) {
+    MapTarget target{path, std::nullopt, 0};
+    if (path != "-") {
+        target.place = resolve_output_place(path);
+        target.resolve_error = errno;
+    }
+    return target;
+}
+
 // Writes the map through the same safe writer as rezed's outputs: the whole
 // new file or the old one untouched.
-bool write_map(const std::string& path, const std::string& map) {
-    if (path == "-") {
+bool write_map(const MapTarget& target, const std::string& map) {
+    if (target.path == "-") {
         return write_standard_output(map);
     }
-    const std::optional<OutputPlace> place = resolve_output_place(path);
-    std::optional<OutputFile> file = place ? OutputFile::open(*place) : std::nullopt;
+    if (!target.place) {
+        errno = target.resolve_error;
+    }
+    std::optional<OutputFile> file = target.place ? OutputFile::open(*target.place) : std::nullopt;
     if (!file) {
-        std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", path.c_str(),
+        std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", target.path.c_str(),
                      std::strerror(errno));
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(map.data());
     const bool written = file->write({bytes, map.size()});
     if (!file->complete() || !written || !file->place(Placing::replace) ||
-        !sync_directories({&*place})) {
-        std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", path.c_str(),
+        !sync_directories({&*target.place})) {
+        std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", target.path.c_str(),
                      std::strerror(errno));
         return false;
     }
     return true;
 }
 
-bool draw_map(const std::string& path, const std::string& format, const MapGraph& graph) {
+bool draw_map(const MapTarget& target, const std::string& format, const MapGraph& graph) {
     std::string error;
     const std::optional<std::string> map = render_map(graph.dot, graph.layout, format, error);
     if (!map) {
         std::fprintf(stderr, "rezed-net: cannot draw the map: %s\n", error.c_str());
         return false;
     }
-    return write_map(path, *map);
+    return write_map(target, *map);
 }
 
-// Whether the map would be written over one of the files to check.
-bool map_replaces_input(const std::string& map_path, const std::vector<std::string>& files) {
-    const std::optional<FileId> map = file_id(map_path);
-    if (!map) {
+// Whether the map would be written over one of the files to check: decided on what stands at the
+// map's resolved place, whatever the length or spelling of its name. An input that cannot be
+// looked at cannot be read either, and then no map is drawn.
+bool map_replaces_input(const MapTarget& map, const std::vector<std::string>& files) {
+    if (!map.place) {
         return false;
     }
     for (const std::string& file : files) {
-        if (file_id(file) == map) {
+        struct stat status;
+        if (stat(file.c_str(), &status) == 0 && place_holds(*map.place, status)) {
             return true;
         }
     }
@@ -307,7 +329,8 @@ int check(const CommandLine& line, const std::optional<std::string>& format) {
     FindingList findings;
     std::size_t unread = 0;
     const std::vector<std::string> files = expand_inputs(line.files, findings);
-    if (line.map && *line.map != "-" && map_replaces_input(*line.map, files)) {
+    const MapTarget map = map_target(line.map.value_or("-"));
+    if (line.map && map_replaces_input(map, files)) {
         std::fprintf(stderr, "rezed-net: the map %s would replace a file given to check\n",
                      line.map->c_str());
         return kExitTrouble;
@@ -338,7 +361,7 @@ int check(const CommandLine& line, const std::optional<std::string>& format) {
                          "rezed-net: the map %s is not drawn: a file given cannot be read\n",
                          line.map->c_str());
         } else if (line.map) {
-            written = draw_map(*line.map, *format, graph);
+            written = draw_map(map, *format, graph);
         }
     }
     if (unread > 0 || !written) {

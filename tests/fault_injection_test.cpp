@@ -556,9 +556,16 @@ int fake_unlink(int directory, const char* name, int flags) {
     return system_file_calls().unlink(directory, name, flags);
 }
 
-constexpr FileCalls kFakeCalls = {fake_open,  fake_read,  fake_map,    fake_write,
-                                  fake_sync,  fake_link,  fake_rename, fake_directory_sync,
-                                  fake_close, fake_unlink};
+// rezed makes no directory: a run that did would meet an operation the table does not know.
+int fake_make_directory(int directory, const char* name, mode_t mode) {
+    return fails(FileOperation::make_directory, Role::other)
+               ? -1
+               : system_file_calls().make_directory(directory, name, mode);
+}
+
+constexpr FileCalls kFakeCalls = {fake_open,   fake_read,           fake_map,   fake_write,
+                                  fake_sync,   fake_link,           fake_rename, fake_directory_sync,
+                                  fake_close,  fake_unlink,         fake_make_directory};
 
 struct SeamRun {
     Injection injection;

@@ -142,9 +142,15 @@ int seam_unlink(int directory, const char* name, int flags) {
                : system_file_calls().unlink(directory, name, flags);
 }
 
-constexpr FileCalls kSeamCalls = {seam_open,  seam_read,  seam_map,    seam_write,
-                                  seam_sync,  seam_link,  seam_rename, seam_directory_sync,
-                                  seam_close, seam_unlink};
+int seam_make_directory(int directory, const char* name, mode_t mode) {
+    return fails(FileOperation::make_directory, Side::directory)
+               ? -1
+               : system_file_calls().make_directory(directory, name, mode);
+}
+
+constexpr FileCalls kSeamCalls = {seam_open,  seam_read,   seam_map,    seam_write,
+                                  seam_sync,  seam_link,   seam_rename, seam_directory_sync,
+                                  seam_close, seam_unlink, seam_make_directory};
 
 struct SeamRun {
     ReaderSeam seam;
@@ -214,7 +220,7 @@ enum class Outcome {
     unsynced,  // the outputs stand complete, their directory could not be synced
 };
 
-Outcome outcome_of(const ReaderSeam& failed, Outcome named_close) {
+Outcome outcome_of(const ReaderSeam& failed, Outcome named_close, bool unsynced_is_unwritten) {
     const FileOperation kind = failed.failed_kind;
     const Side side = failed.failed_side;
     if (kind == FileOperation::close && failed.failed_after_naming) {
@@ -225,9 +231,10 @@ Outcome outcome_of(const ReaderSeam& failed, Outcome named_close) {
                                                                           : Outcome::clean;
     }
     if (side == Side::directory) {
-        return kind == FileOperation::close            ? Outcome::clean
-               : kind == FileOperation::directory_sync ? Outcome::unsynced
-                                                       : Outcome::unwritten;
+        return kind == FileOperation::close ? Outcome::clean
+               : kind == FileOperation::directory_sync && !unsynced_is_unwritten
+                   ? Outcome::unsynced
+                   : Outcome::unwritten;
     }
     return Outcome::unwritten;
 }
@@ -253,6 +260,8 @@ struct Walk {
     // A close that fails once the output has its name: the program either takes the output back
     // (unwritten) or leaves it standing (unsynced); either way it says so.
     Outcome named_close = Outcome::unwritten;
+    // Whether a directory that cannot be synced takes the output back too.
+    bool unsynced_is_unwritten = false;
 };
 
 const std::string kNormalText = "MYCALL qx1abc 0 9\nSPEED 8\nMODE 1 1200 d\nPARMS s 5 1\n"
@@ -298,6 +307,7 @@ std::vector<Walk> walks() {
          nullptr,
          nullptr,
          nullptr},
+        // All or nothing: a directory that cannot be synced takes the programs away again.
         {"rezed-inspect --extract",
          run_inspect,
          {"rezed-inspect", "--extract", "out", "in/NODE.BIN"},
@@ -306,9 +316,10 @@ std::vector<Walk> walks() {
          "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n",
          "\n",
          "",
-         "cannot sync directory out\n",
-         "",
-         Outcome::unwritten},
+         nullptr,
+         nullptr,
+         Outcome::unwritten,
+         true},
         {"rezed-net",
          run_net,
          {"rezed-net", "in/NODE.PAR"},
@@ -371,7 +382,7 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
                     std::to_string(static_cast<int>(run.seam.failed_kind)) + ", side " +
                     std::to_string(static_cast<int>(run.seam.failed_side)) + ")";
                 ASSERT_TRUE(run.seam.hit) << context;
-                const Outcome outcome = outcome_of(run.seam, walk.named_close);
+                const Outcome outcome = outcome_of(run.seam, walk.named_close, walk.unsynced_is_unwritten);
                 const std::map<std::string, std::string> after = contents(dir, walk.output_dir);
                 EXPECT_FALSE(holds_temporary(dir.list())) << context;
                 switch (outcome) {
