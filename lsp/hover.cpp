@@ -82,32 +82,34 @@ std::string call_hover_text(const DocumentContext& context, std::string_view wor
 std::optional<HoverText> hover_at(const DocumentContext& context, std::size_t line,
                                   std::size_t column) {
     const std::string_view source = context.lines.line(line);
-    const LineWords words = line_words(source);
-    const std::optional<std::size_t> index = word_at(words, column);
-    if (!index || words.command == nullptr) {
+    const std::optional<CommandWord> at_cursor = command_word_at(source, column);
+    if (!at_cursor) {
         return std::nullopt;
     }
-    const Word& word = words.words[*index];
-    const std::string_view keyword = words.command->keyword;
+    const LineWords& words = at_cursor->words;
+    const std::size_t index = at_cursor->index;
+    const Word& word = words.words[index];
+    const std::string_view keyword = at_cursor->keyword;
     const ByteRange whole{line, word.begin, word.end};
-    if (*index == 0) {
+    if (index == 0) {
         std::string text = command_text(context, line, *words.command, source);
         return text.empty() ? std::nullopt : std::optional<HoverText>({whole, text});
     }
     // The character under the cursor; at a word's end, the one before it.
     const std::size_t at = column < word.end ? column : word.end - 1;
-    if (keyword == "MODE" && *index >= 2) {
+    if (keyword == "MODE" && index >= 2) {
         const std::uint8_t row = mode_letter_rows[static_cast<unsigned char>(to_lower_ascii(source[at]))];
         if (row != 0) {
             return HoverText{{line, at, at + 1}, mode_letter_text(mode_letters[row - 1])};
         }
         return std::nullopt;
     }
-    if (keyword == "LINKS" && *index == 3) {
+    if (keyword == "LINKS" && index == 3) {
         return HoverText{{line, word.begin, word.begin + 1}, link_param_text(source[word.begin])};
     }
-    const bool call = (keyword == "LINKS" && (*index == 2 || (*index == 1 && !is_digit(source[word.begin])))) ||
-                      (keyword == "MAIL" && *index == 1);
+    // A neighbour in LINKS, a via station (a way that is no port) or the mailbox.
+    const bool via = keyword == "LINKS" && index == 1 && !is_digit(source[word.begin]);
+    const bool call = (keyword == "LINKS" && index == 2) || via || (keyword == "MAIL" && index == 1);
     if (call && context.network != nullptr) {
         return HoverText{whole, call_hover_text(context, word.in(source))};
     }

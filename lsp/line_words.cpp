@@ -43,4 +43,14 @@ std::optional<std::size_t> word_at(const LineWords& words, std::size_t column) {
     return std::nullopt;
 }
 
+std::optional<CommandWord> command_word_at(std::string_view line, std::size_t column) {
+    LineWords words = line_words(line);
+    const std::optional<std::size_t> index = word_at(words, column);
+    if (!index || words.command == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view keyword = words.command->keyword;
+    return CommandWord{std::move(words), *index, keyword};
+}
+
 } // namespace rezed::lsp

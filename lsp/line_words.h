@@ -34,4 +34,15 @@ LineWords line_words(std::string_view line);
 // The index of the word that holds column (its end included), or nullopt between words.
 std::optional<std::size_t> word_at(const LineWords& words, std::size_t column);
 
+// A word of a command line under the cursor.
+struct CommandWord {
+    LineWords words;
+    std::size_t index;    // of the word in words
+    std::string_view keyword; // the command row's
+};
+
+// The word at column of a line that runs a command, or nullopt for a comment, a line without
+// a command word, or a column between words.
+std::optional<CommandWord> command_word_at(std::string_view line, std::size_t column);
+
 } // namespace rezed::lsp

@@ -454,7 +454,7 @@ Server::Target Server::target_of(const Json& params, bool with_position) {
     return target;
 }
 
-Server::Reply Server::hover(const Json& params) {
+template <typename Answer> Server::Reply Server::answer_at(const Json& params, Answer answer) {
     const Target target = target_of(params, true);
     if (target.document == nullptr) {
         return target.error;
@@ -463,29 +463,28 @@ Server::Reply Server::hover(const Json& params) {
     const TextLines lines(target.document->text);
     const DocumentContext context{target.document->text, target.document->path, lines,
                                   network ? &*network : nullptr};
-    const std::optional<HoverText> hover = hover_at(context, target.line, target.column);
-    if (!hover) {
-        return {nullptr, std::nullopt};
-    }
-    return {{{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
-             {"range", range_json(lines, hover->range)}},
-            std::nullopt};
+    return {answer(context, target), std::nullopt};
+}
+
+Server::Reply Server::hover(const Json& params) {
+    return answer_at(params, [](const DocumentContext& context, const Target& target) -> Json {
+        const std::optional<HoverText> hover = hover_at(context, target.line, target.column);
+        if (!hover) {
+            return nullptr;
+        }
+        return {{"contents", {{"kind", "plaintext"}, {"value", hover->text}}},
+                {"range", range_json(context.lines, hover->range)}};
+    });
 }
 
 Server::Reply Server::completion(const Json& params) {
-    const Target target = target_of(params, true);
-    if (target.document == nullptr) {
-        return target.error;
-    }
-    const std::optional<NetworkView> network = network_of(*target.document);
-    const TextLines lines(target.document->text);
-    const DocumentContext context{target.document->text, target.document->path, lines,
-                                  network ? &*network : nullptr};
-    Json items = Json::array();
-    for (const Completion& item : complete_at(context, target.line, target.column)) {
-        items.push_back(completion_json(item));
-    }
-    return {items, std::nullopt};
+    return answer_at(params, [](const DocumentContext& context, const Target& target) {
+        Json items = Json::array();
+        for (const Completion& item : complete_at(context, target.line, target.column)) {
+            items.push_back(completion_json(item));
+        }
+        return items;
+    });
 }
 
 Server::Reply Server::document_symbol(const Json& params) {
@@ -503,32 +502,26 @@ Server::Reply Server::document_symbol(const Json& params) {
 }
 
 Server::Reply Server::definition(const Json& params) {
-    const Target target = target_of(params, true);
-    if (target.document == nullptr) {
-        return target.error;
-    }
-    const std::optional<NetworkView> network = network_of(*target.document);
-    const TextLines lines(target.document->text);
-    const DocumentContext context{target.document->text, target.document->path, lines,
-                                  network ? &*network : nullptr};
-    const std::optional<FilePlace> place = definition_at(context, target.line, target.column);
-    if (!place) {
-        return {nullptr, std::nullopt};
-    }
-    // The range's columns are counted in the lines of the file it lies in: the document's own,
-    // an open document's, or the file on disk.
-    std::string text;
-    if (place->path == target.document->path) {
-        text = target.document->text;
-    } else if (const OpenTexts open = open_texts(); open.contains(place->path)) {
-        text = *open.at(place->path);
-    } else if (files_ != nullptr) {
-        if (const auto bytes = files_->read(place->path)) {
-            text.assign(bytes->begin(), bytes->end());
+    return answer_at(params, [this](const DocumentContext& context, const Target& target) -> Json {
+        const std::optional<FilePlace> place = definition_at(context, target.line, target.column);
+        if (!place) {
+            return nullptr;
         }
-    }
-    return {{{"uri", uri_of_path(place->path)}, {"range", range_json(TextLines(text), place->range)}},
-            std::nullopt};
+        // The range's columns are counted in the lines of the file it lies in: the document's
+        // own, an open document's, or the file on disk.
+        std::string text;
+        if (place->path == context.path) {
+            text = context.text;
+        } else if (const OpenTexts open = open_texts(); open.contains(place->path)) {
+            text = *open.at(place->path);
+        } else if (files_ != nullptr) {
+            if (const auto bytes = files_->read(place->path)) {
+                text.assign(bytes->begin(), bytes->end());
+            }
+        }
+        return {{"uri", uri_of_path(place->path)},
+                {"range", range_json(TextLines(text), place->range)}};
+    });
 }
 
 } // namespace rezed::lsp

@@ -87,6 +87,9 @@ class Server {
         Reply error;
     };
     Target target_of(const Json& params, bool with_position);
+    // A request at a position answered by answer(context, target) from the document, its lines
+    // and its network.
+    template <typename Answer> Reply answer_at(const Json& params, Answer answer);
     void take_settings(const Json& settings);
 
     // Checks the document again and sends the diagnostics of every open document that its
