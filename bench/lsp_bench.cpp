@@ -1,7 +1,7 @@
 // The time from an editor's change to the diagnostics it gets back, in rezed-lsp's own process:
 // a ring of 20 nodes in a directory of their own, each linked to the next, and the first node's
 // rate of its link to the second changed back and forth, so that every change makes a network
-// finding come or go at both ends. Once with only the changed document open (the other 19 read
+// finding come or go. Once with only the changed document open (the other 19 read
 // from disk, once, then taken from the cache while unchanged) and once with all 20 open.
 //
 //   lsp_bench [changes]      default: 2000 each

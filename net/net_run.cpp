@@ -6,6 +6,7 @@
 #include "net/node_reader.h"
 #include "net/reachability.h"
 #include "net/svg_map.h"
+#include "platform/file_identity.h"
 #include "platform/output_file.h"
 #include "shell/program_shell.h"
 #include "shell/standard_output.h"
@@ -150,16 +151,6 @@ std::string interpret(const ShellLine& given, CommandLine& line) {
     }
     line.files = given.names;
     return line.files.empty() ? "no parameter file or image given" : option_conflict(line);
-}
-
-using FileId = std::pair<dev_t, ino_t>;
-
-std::optional<FileId> file_id(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileId{status.st_dev, status.st_ino};
 }
 
 // Reads every file given into the nodes of the network; a file given twice is read once.
