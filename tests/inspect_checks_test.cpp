@@ -385,6 +385,8 @@ TEST(InspectChecks, CommandLine) {
         "Options:\n"
         "\t--input-format=bin|ihex|srec|par  read every file as this format\n"
         "\t--fill=BYTE   fill the addresses a text dump leaves out (--fill=0xFF: erased)\n"
+        "\t--strict      with --par: also check the recovered file with rezed's strict rules;\n"
+        "\t              --strict=error: a finding of them fails the check\n"
         "\t-h, --help    show this text\n"
         "\t--version     show the version\n";
     const std::pair<std::vector<std::string>, std::string> bad[] = {
