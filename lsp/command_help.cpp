@@ -1,13 +1,12 @@
 #include "lsp/command_help.h"
 
-#include <array>
 
 namespace rezed::lsp {
 
 namespace {
 
 // The texts of the operator's manual page, shortened; the order is command_table's.
-constexpr std::array<CommandHelp, kCommandRows - 1> kCommandHelp = {{
+constexpr CommandHelp kCommandHelp[] = {
     {"SYSOP", "SYSOP number", "The sysop number, 0 to 65535."},
     {"LINKS", "LINKS way call[-ssid] [parameter]",
      "A link to a neighbour station, reached on a port (0 to 15) or via a station already in "
@@ -34,7 +33,7 @@ constexpr std::array<CommandHelp, kCommandRows - 1> kCommandHelp = {{
     {"TERMINAL", "TERMINAL channel",
      "The channel's card (1 to 15) runs the terminal (TNC emulation) program."},
     {"AX25", "AX25 channel", "The channel's card (1 to 15) runs the AX25 program."},
-}};
+};
 
 } // namespace
 
