@@ -56,7 +56,7 @@ std::optional<FilePlace> definition_at(const DocumentContext& context, std::size
     }
     if ((keyword == "LINKS" && index == 2) || (keyword == "MAIL" && index == 1)) {
         if (const Node* node = node_named_by(context, word)) {
-            return call_line_of(context, *node);
+            return call_line_of(*node);
         }
     }
     return std::nullopt;

@@ -16,19 +16,11 @@ const Node* node_named_by(const DocumentContext& context, std::string_view word)
     return named.count == 0 ? nullptr : &nodes[named.first];
 }
 
-FilePlace call_line_of(const DocumentContext& context, const Node& node) {
-    FilePlace place{node.path, {0, 0, 0}};
-    if (context.network == nullptr || node.mycall_line == 0) {
-        return place;
+FilePlace call_line_of(const Node& node) {
+    if (node.mycall_line <= 0) {
+        return {node.path, {0, 0, 0}};
     }
-    const auto file = context.network->files.find(node.path);
-    if (file == context.network->files.end()) {
-        return place;
-    }
-    const CompiledLine line =
-        place_of_line(file->second.lines, node.mycall_line, file->second.physical_line_count);
-    place.range = {line.physical, line.begin, line.end};
-    return place;
+    return {node.path, {static_cast<std::size_t>(node.mycall_line - 1), 0, kWholeLine}};
 }
 
 std::string link_word(const Node& node) {

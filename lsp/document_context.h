@@ -19,6 +19,9 @@ struct DocumentContext {
     const NetworkView* network; // nullptr: the document is checked on its own
 };
 
+// An end column past every line: the range goes to the end of its line.
+inline constexpr std::size_t kWholeLine = static_cast<std::size_t>(-1);
+
 // Bytes [begin, end) of one physical line.
 struct ByteRange {
     std::size_t line;
@@ -38,7 +41,7 @@ const Node* node_named_by(const DocumentContext& context, std::string_view word)
 
 // Where the node's MYCALL line lies in its file (its first line when the call comes from the
 // file name or from an image).
-FilePlace call_line_of(const DocumentContext& context, const Node& node);
+FilePlace call_line_of(const Node& node);
 
 // The word an operator writes in LINKS for the node: its call, with the lowest SSID of its
 // range when that is not 0.

@@ -71,7 +71,7 @@ std::string call_hover_text(const DocumentContext& context, std::string_view wor
     if (node == nullptr) {
         return std::string(word) + ": no node of this directory's network";
     }
-    const FilePlace place = call_line_of(context, *node);
+    const FilePlace place = call_line_of(*node);
     return format_text("%s: %s line %zu, SSIDs %u to %u", call_text(*node).c_str(),
                        node->path.c_str(), place.range.line + 1, node->ssid_low,
                        node->ssid_high);

@@ -22,16 +22,20 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 
-// Compiles the lines of text into state as the line loop does, up to END.
+// Compiles the whole lines of text into state as the line loop does, up to END, counting the
+// file's lines as well as the compiler's (a long line comes in pieces).
 void compile_lines(CompileState& state, std::string_view text) {
     DosTextReader reader = DosTextReader::from_text(text);
+    bool line_start = true;
     while (!state.end_seen) {
         const char* line = reader.next_line();
         if (line == nullptr) {
             return;
         }
         ++state.line_number;
+        state.physical_line += line_start ? 1 : 0;
         compile_line(state, line);
+        line_start = reader.line_end()[-1] == '\n';
     }
 }
 
@@ -98,7 +102,7 @@ std::string parms_effect(const CompileState& state, const std::vector<std::strin
 
 std::string links_effect(const CompileState& state) {
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
-        if (state.written_by.link_row[row] != state.line_number) {
+        if (state.written_by.link_row[row] != state.physical_line) {
             continue;
         }
         const LinkEntry entry = state.current_block.link(row);
@@ -196,7 +200,7 @@ std::string stored_by_line(std::string_view text, std::string_view path, std::si
     // MODE refuses a solomaster's letter and still writes the channel.
     const std::optional<std::size_t> channel = channel_argument(words, source);
     const bool written_anyway = keyword == "MODE" && channel &&
-                                state.written_by.channel[*channel] == state.line_number;
+                                state.written_by.channel[*channel] == state.physical_line;
     if (state.error_count > errors && !written_anyway) {
         return "nothing stored: the line has an error";
     }

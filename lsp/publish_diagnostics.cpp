@@ -1,6 +1,5 @@
 #include "lsp/publish_diagnostics.h"
 
-#include "lsp/compiled_lines.h"
 #include "lsp/compiler_diagnostics.h"
 #include "lsp/text_positions.h"
 
@@ -53,7 +52,6 @@ int severity_of(FindingKind kind) {
 Json document_diagnostics(std::string_view text, const std::string& path, const std::string& uri,
                           const NetworkView* network, bool strict_as_hints) {
     const TextLines lines(text);
-    const std::vector<CompiledLine> compiled = compiled_lines(text);
     Json diagnostics = Json::array();
     for (const CompilerDiagnostic& found : compile_diagnostics(text, path)) {
         // The line after the last, where the checks after the last line stand, exists for the
@@ -77,10 +75,10 @@ Json document_diagnostics(std::string_view text, const std::string& path, const 
         if (finding.place.path != path) {
             continue;
         }
+        // A finding of a line covers it whole; one of the file, its start.
         ByteRange range{0, 0, 0};
-        if (finding.place.unit == Place::Unit::line) {
-            const CompiledLine place = place_of_line(compiled, finding.place.number, lines.count());
-            range = {place.physical, place.begin, place.end};
+        if (finding.place.unit == Place::Unit::line && finding.place.number > 0) {
+            range = {static_cast<std::size_t>(finding.place.number - 1), 0, kWholeLine};
         }
         diagnostics.push_back(
             diagnostic(lines, range, severity_of(finding.kind), "rezed-net", finding.text));

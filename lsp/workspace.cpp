@@ -1,7 +1,6 @@
 #include "lsp/workspace.h"
 
 #include "lsp/network_files.h"
-#include "lsp/text_positions.h"
 
 #include <algorithm>
 
@@ -84,10 +83,6 @@ const NodeFile& Workspace::node_file(const std::string& path, std::size_t input,
             // diagnostics show already.
             FindingList read;
             cached.file.node = reader_.read_bytes(path, input, *bytes, read);
-            const std::string_view text(reinterpret_cast<const char*>(bytes->data()),
-                                        bytes->size());
-            cached.file.lines = compiled_lines(text);
-            cached.file.physical_line_count = TextLines(text).count();
         }
     }
     if (cached.file.node) {

@@ -3,7 +3,6 @@
 // files on disk.
 #pragma once
 
-#include "lsp/compiled_lines.h"
 #include "lsp/file_source.h"
 #include "net/findings.h"
 #include "net/network_checks.h"
@@ -20,9 +19,7 @@ namespace rezed::lsp {
 // One node file as its network sees it.
 struct NodeFile {
     std::string path;
-    std::optional<Node> node;          // nullopt: the file holds no node
-    std::vector<CompiledLine> lines;   // where the compiler's lines lie in it
-    std::size_t physical_line_count = 0;
+    std::optional<Node> node; // nullopt: the file holds no node
 };
 
 // A directory's network, checked.

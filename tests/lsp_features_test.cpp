@@ -38,6 +38,17 @@ constexpr const char* kLeafLinked = "* QX2BCD\n"
                                     "LINKS 1 qx1abc\n"
                                     "END\n";
 
+// The diagnostics of the checks between nodes only.
+json network_findings(const json& diagnostics) {
+    json found = json::array();
+    for (const json& diagnostic : diagnostics) {
+        if (diagnostic["source"] == "rezed-net") {
+            found.push_back(diagnostic);
+        }
+    }
+    return found;
+}
+
 class LspFeatures : public testing::Test {
   protected:
     void SetUp() override {
@@ -171,37 +182,40 @@ TEST_F(LspFeatures, ChecksEveryChangeWholeOrInPieces) {
 }
 
 TEST_F(LspFeatures, ShowsTheNetworksFindingsAndUpdatesThemWhenAnotherFileChanges) {
-    // Without the route via QX2BCD, which QX2BCD cannot carry on.
-    std::string hub = kHub;
+    // Without the route via QX2BCD, which QX2BCD cannot carry on, and with a comment of 400
+    // bytes on top, which the compiler counts as two lines and the editor as one.
+    std::string hub = "*" + std::string(399, '-') + "\n" + kHub;
     hub.erase(hub.find("LINKS qx2bcd qx3cde\n"), std::string_view("LINKS qx2bcd qx3cde\n").size());
-    const json first = session_.open(uri("QX1ABC.PAR"), hub);
+    const json first = network_findings(session_.open(uri("QX1ABC.PAR"), hub));
     EXPECT_EQ(diagnostic_lines(first),
               (std::vector<std::string>{
-                  "4:0-16 link to QX2BCD on port 1 is one-sided: QX2BCD (" + dir_.file("QX2BCD.PAR") +
+                  "5:0-16 link to QX2BCD on port 1 is one-sided: QX2BCD (" + dir_.file("QX2BCD.PAR") +
                   ") lists no link to QX1ABC"}));
-    EXPECT_EQ(first[0]["source"], "rezed-net");
     EXPECT_EQ(first[0]["severity"], 2);
     // The far node's document links back: the finding goes from the first document.
     session_.open(uri("QX2BCD.PAR"), kLeafLinked);
-    EXPECT_TRUE(session_.published(uri("QX1ABC.PAR")).empty());
+    const json hub_now = session_.published(uri("QX1ABC.PAR"));
+    ASSERT_TRUE(hub_now.is_array()) << "the first document's diagnostics are sent again";
+    EXPECT_TRUE(network_findings(hub_now).empty());
+    EXPECT_TRUE(session_.published(uri("QX2BCD.PAR")).is_array());
     EXPECT_TRUE(session_.published(uri("QX2BCD.PAR")).empty());
     // Its channel now runs another rate: rezed-net reports it at the first end.
     std::string faster = kLeafLinked;
     faster.replace(faster.find("1200"), 4, "9600");
     change("QX2BCD.PAR", faster, 2);
-    const std::vector<std::string> shown = diagnostic_lines(session_.published(uri("QX1ABC.PAR")));
+    const std::vector<std::string> shown =
+        diagnostic_lines(network_findings(session_.published(uri("QX1ABC.PAR"))));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("2:0-13 port 1 runs 1200 baud, but the far end of the link to QX2BCD "
+    EXPECT_EQ(shown[0].rfind("3:0-13 port 1 runs 1200 baud, but the far end of the link to QX2BCD "
                            "runs 9600 baud on port 1",
                            0),
               0u)
         << shown[0];
     // Closed, the far node is its file on disk again, which lists no link back.
     session_.notify("textDocument/didClose", {{"textDocument", {{"uri", uri("QX2BCD.PAR")}}}});
-    EXPECT_EQ(diagnostic_lines(session_.published(uri("QX1ABC.PAR"))).size(), 1u);
-    EXPECT_NE(session_.published(uri("QX1ABC.PAR"))[0]["message"].get<std::string>().find(
-                  "one-sided"),
-              std::string::npos);
+    const json closed = network_findings(session_.published(uri("QX1ABC.PAR")));
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_NE(closed[0]["message"].get<std::string>().find("one-sided"), std::string::npos);
 }
 
 TEST_F(LspFeatures, TakesANewDocumentOfTheDirectoryAsANode) {

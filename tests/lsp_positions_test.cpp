@@ -1,7 +1,6 @@
-// Positions between the compiler's bytes and lines and the editor's UTF-16 columns and
-// physical lines; file URIs; which files of a directory are its network's nodes.
+// Positions between the compiler's bytes and the editor's UTF-16 columns; file URIs; which
+// files of a directory are its network's nodes.
 
-#include "lsp/compiled_lines.h"
 #include "lsp/file_uri.h"
 #include "lsp/network_files.h"
 #include "lsp/text_positions.h"
@@ -60,38 +59,6 @@ TEST(LspPositions, ConvertsByteColumnsOfALineToUtf16AndBack) {
     for (const auto& [units, bytes] : units_to_bytes) {
         EXPECT_EQ(lines.byte_column(1, units), bytes) << units;
     }
-}
-
-TEST(LspPositions, PlacesTheCompilersLinesOnTheEditorsLines) {
-    // A line of 400 characters is two of the compiler's lines; carriage returns are not
-    // counted; a Ctrl-Z ends what the compiler reads.
-    const std::string long_line(400, 'x');
-    const std::string text = "SPEED 8\r\n" + long_line + "\nEND\n\x1AMODE 1 1200\n";
-    const std::vector<CompiledLine> lines = compiled_lines(text);
-    ASSERT_EQ(lines.size(), 4u);
-    const std::vector<std::tuple<std::size_t, std::size_t, std::size_t>> expected = {
-        {0, 0, 8},     // SPEED 8 and the carriage return before the line feed
-        {1, 0, 297},   // the first 297 characters
-        {1, 297, 400}, // the rest of the long line
-        {2, 0, 3}};
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(std::tuple(lines[i].physical, lines[i].begin, lines[i].end), expected[i]) << i;
-    }
-    // The checks after the last line report on the line after it: the empty end of the file,
-    // or its last line where the file ends without a line feed.
-    const CompiledLine after = place_of_line(lines, 5, TextLines(text).count());
-    EXPECT_EQ(after.physical, 3u);
-    const std::vector<CompiledLine> unended = compiled_lines("SPEED 8");
-    EXPECT_EQ(place_of_line(unended, 2, 1).physical, 0u);
-    EXPECT_EQ(place_of_line({}, 1, 1).physical, 0u) << "an empty file";
-}
-
-TEST(LspPositions, AddsALineForTheLineFeedBehindAFull297CharacterPiece) {
-    const std::vector<CompiledLine> lines = compiled_lines(std::string(297, 'x') + "\nEND\n");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1].physical, 0u);
-    EXPECT_EQ(lines[1].begin, 297u);
-    EXPECT_EQ(lines[2].physical, 1u);
 }
 
 TEST(LspFileUris, TakesPathsFromFileUrisAndEscapesThemBack) {
