@@ -34,7 +34,8 @@ constexpr const char* kUsageText =
 std::string format_list(const std::vector<std::string>& formats) {
     std::string text;
     for (std::size_t k = 0; k < formats.size(); ++k) {
-        text += (k == 0 ? "" : k + 1 == formats.size() ? " or " : ", ") + formats[k];
+        text += k == 0 ? "" : k + 1 == formats.size() ? " or " : ", ";
+        text += formats[k];
     }
     return text;
 }
@@ -218,12 +219,6 @@ std::vector<Node> read_nodes(const std::vector<std::string>& files, StrictLevel 
     return nodes;
 }
 
-// A map on standard output goes out as its bytes: a PNG is no text to be made safe for a
-// terminal. The shell checks the stream at the end.
-bool write_standard_output(const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
-}
-
 // Where the map goes: "-", or the place its name resolved to before any file was read (nullopt,
 // with the reason, when it cannot be resolved), so that the check against the inputs and the
 // writing see one directory.
@@ -246,7 +241,8 @@ MapTarget map_target(const std::string& path) {
 // new file or the old one untouched.
 bool write_map(const MapTarget& target, const std::string& map) {
     if (target.path == "-") {
-        return write_standard_output(map);
+        // A PNG is no text to be made safe for a terminal; the shell checks the stream at the end.
+        return print_raw_output(map);
     }
     if (!target.place) {
         errno = target.resolve_error;
