@@ -272,18 +272,8 @@ void Server::did_change_configuration(const Json& params) {
 
 void Server::did_change_workspace_folders(const Json& params) {
     const Json* event = member(params, "event");
-    std::vector<std::string> folders = workspace_.folders();
-    for (std::string removed : folder_paths(event ? member(*event, "removed") : nullptr)) {
-        // Kept without a trailing slash, as set_folders keeps them.
-        while (removed.size() > 1 && removed.back() == '/') {
-            removed.pop_back();
-        }
-        std::erase(folders, removed);
-    }
-    for (std::string& added : folder_paths(event ? member(*event, "added") : nullptr)) {
-        folders.push_back(std::move(added));
-    }
-    workspace_.set_folders(std::move(folders));
+    workspace_.change_folders(folder_paths(event ? member(*event, "added") : nullptr),
+                              folder_paths(event ? member(*event, "removed") : nullptr));
     for (auto& [uri, document] : documents_) {
         refresh(uri);
     }
