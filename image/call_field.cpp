@@ -90,4 +90,10 @@ void copy_call(CallFieldRef destination, ConstCallFieldRef source) {
     }
 }
 
+std::string formatted_call(ConstCallFieldRef call) {
+    CallText text;
+    format_call(call, text);
+    return text.data();
+}
+
 } // namespace rezed

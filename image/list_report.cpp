@@ -12,12 +12,6 @@ namespace rezed {
 
 namespace {
 
-std::string formatted_call(ConstCallFieldRef call) {
-    CallText text;
-    format_call(call, text);
-    return text.data();
-}
-
 // mycall as stored, without format_call: the padding blanks stay. A default
 // call taken from a name such as QX1ABC-3.PAR carries an SSID byte, shown as
 // "-n" behind the six characters.
