@@ -2,6 +2,7 @@
 // either case as other tools write them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -25,18 +26,24 @@ inline unsigned append_hex_bytes(std::string& out, std::span<const std::uint8_t>
     return sum;
 }
 
+// The value of each byte as a hex digit in either case, -1 for a byte that is none: a dump is
+// read a character at a time, and one look-up is what each of them costs.
+inline constexpr std::array<std::int8_t, 256> kHexDigitValues = [] {
+    std::array<std::int8_t, 256> values{};
+    values.fill(-1);
+    for (int i = 0; i < 10; ++i) {
+        values['0' + i] = static_cast<std::int8_t>(i);
+    }
+    for (int i = 0; i < 6; ++i) {
+        values['A' + i] = static_cast<std::int8_t>(10 + i);
+        values['a' + i] = static_cast<std::int8_t>(10 + i);
+    }
+    return values;
+}();
+
 // The value of hex digit c in either case, or -1 when c is none.
 inline int hex_digit_value(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
+    return kHexDigitValues[static_cast<unsigned char>(c)];
 }
 
 } // namespace rezed
