@@ -36,7 +36,9 @@ function(rezed_install_manual_page target page)
     COMMENT "Compressing the manual page ${name}"
     VERBATIM)
   file(MAKE_DIRECTORY ${REZED_MANUAL_DIR})
-  add_custom_target(${target}_manual_page ALL DEPENDS ${compressed})
+  # Built with the program, so that whatever builds the programs leaves the install complete.
+  add_custom_target(${target}_manual_page DEPENDS ${compressed})
+  add_dependencies(${target} ${target}_manual_page)
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   set_property(GLOBAL APPEND PROPERTY REZED_MANUAL_PAGES ${page})
 endfunction()

@@ -90,10 +90,4 @@ void copy_call(CallFieldRef destination, ConstCallFieldRef source) {
     }
 }
 
-std::string formatted_call(ConstCallFieldRef call) {
-    CallText text;
-    format_call(call, text);
-    return text.data();
-}
-
 } // namespace rezed

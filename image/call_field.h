@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace rezed {
 
@@ -33,8 +32,6 @@ const char* parse_call(const char* pos, CallFieldRef call);
 // Writes the display text of call into text: control bytes as ^X, blanks
 // left out, "-n" for an SSID other than 0.
 void format_call(ConstCallFieldRef call, CallText& text);
-// The display text of format_call as a string.
-std::string formatted_call(ConstCallFieldRef call);
 // True when the two fields name different stations; a field without SSID
 // matches the same call with any SSID.
 bool call_differs(ConstCallFieldRef a, ConstCallFieldRef b);

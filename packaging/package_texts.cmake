@@ -81,9 +81,17 @@ function(rezed_package_description out_summary out_description manual_pages stan
     set(carried "It carries the operator's own node programs ${own}, which the operator
       built into it. They are not covered by REZED's licence.")
   else()
+    list(LENGTH stand_ins count)
+    if(count EQUAL 1)
+      set(stand_in_words "is a stand-in" "it is")
+    else()
+      set(stand_in_words "are stand-ins" "they are")
+    endif()
+    list(GET stand_in_words 0 is_stand_in)
+    list(GET stand_in_words 1 it_is)
     set(carried "It carries the operator's own node programs ${own}, which the operator
-      built into it. ${names} are stand-ins without code, for testing only: a node programmed
-      with its images will not run where they are used.")
+      built into it. ${names} ${is_stand_in} without code, for testing only: a node programmed
+      with its images will not run where ${it_is} used.")
   endif()
   rezed_wrap(line "${carried}" "" "")
   string(APPEND text "${line}")
