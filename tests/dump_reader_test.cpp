@@ -239,6 +239,12 @@ TEST(DumpReader, EachKindOfDamageIsAFindingWithItsLine) {
              lines.insert(lines.end() - 1, lines[0]);
          },
          {"line 2050: expected addresses 0x0000 to 0xFFFF, found 0x10000-0x1001F"}},
+        // The last record moved up one byte, so that it ends one past 0xFFFF:
+        // 0x20 + 0xFF + 0xE1 + 32 x 0xFF = 0x21E0 -> 20.
+        {"a record that ends one past 0xFFFF", DumpFormat::intel_hex,
+         [](auto& lines) { lines[lines.size() - 2] = ":20FFE100" + std::string(64, 'F') + "20"; },
+         {"line 2048: expected addresses 0x0000 to 0xFFFF, found 0xFFE1-0x10000",
+          "gap at 0xFFE0-0xFFFF: expected data for every address, found 32 bytes without data"}},
         {"a gap", DumpFormat::intel_hex,
          [](auto& lines) { lines.erase(lines.begin() + 1); },
          {"gap at 0x0020-0x003F: expected data for every address, found 32 bytes without data"}},
