@@ -22,8 +22,10 @@ enum class OutputFailure {
     write_error,       // "\n\aFile write error\n"
 };
 
-// Prints the message of failure on the console.
-void report_output_failure(Console& console, OutputFailure failure);
+// Prints the message of failure of the output name on the console; error (an errno value, 0
+// for none) gives the reason where the form names one.
+void report_output_failure(Console& console, OutputFailure failure, std::string_view name,
+                           int error);
 
 // What the binary output holds: the program memory of master and the mode table, in the form the
 // operator chose (header names the node in an S-record file).

@@ -1,5 +1,6 @@
 #include "driver/run_sequence.h"
 
+#include "compiler/diagnostic_json.h"
 #include "compiler/line_compiler.h"
 #include "driver/banner.h"
 #include "driver/command_line.h"
@@ -14,6 +15,7 @@
 #include "platform/console.h"
 #include "platform/dos_names.h"
 #include "platform/dos_text_reader.h"
+#include "platform/json_text.h"
 #include "platform/keyboard.h"
 #include "platform/output_file.h"
 #include "platform/stream_output.h"
@@ -21,11 +23,12 @@
 #include "shell/standard_output.h"
 #include "shell/version_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,6 +60,7 @@ struct BinaryOutput {
     std::optional<int> descriptor;
     // Resolved before compiling, so that the checks and the writing see one directory.
     std::optional<OutputPlace> place;
+    int place_error = 0; // the errno value of a place that could not be resolved
 };
 
 // The names of one run: each as typed, for finding the file, and as shown.
@@ -82,21 +86,29 @@ int print_information(Request request) {
 }
 
 // Asks before the binary output replaces a file; only y or Y goes on.
-bool overwrite_confirmed(Console& console) {
-    const int key = ask_one_key(console, "\nOutput file exists; delete original <Y/N>? ");
+bool overwrite_confirmed(Console& console, const std::string& path) {
+    // A tool reading the records gets the question as one of them.
+    const std::string json_question = "{\"type\":\"question\",\"text\":" +
+                                      json_string("Output file exists; delete original <Y/N>?") +
+                                      "," + json_file_members(path) + "}\n";
+    const int key = ask_one_key(console, console.messages == MessageForm::json
+                                             ? json_question.c_str()
+                                             : "\nOutput file exists; delete original <Y/N>? ");
     const bool confirmed = key == 'y' || key == 'Y';
     // The run ends here: the shell's prompt must not follow the question on its line. After y
     // the next message begins with its own line feed.
-    if (!confirmed && console.is_terminal) {
+    if (!confirmed && console.is_terminal && console.messages != MessageForm::json) {
         console_printf(console, "\n");
     }
     return confirmed;
 }
 
-// A name found as typed: shown upper-cased in the classic form, as opened in the gnu form.
-OutputTarget output_target(const std::string& typed, NewName new_name, DiagnosticForm form) {
-    std::string path = resolve_name_for_create(typed, new_name);
-    std::string shown = form == DiagnosticForm::gnu ? path : upper_cased_ascii(typed);
+// A name found as typed: shown upper-cased in the classic form, as opened in the gnu and json
+// forms.
+OutputTarget output_target(NameLookups& lookups, const std::string& typed, NewName new_name,
+                           DiagnosticForm form) {
+    std::string path = lookups.resolve_name_for_create(typed, new_name);
+    std::string shown = form != DiagnosticForm::classic ? path : upper_cased_ascii(typed);
     return OutputTarget{std::move(shown), std::move(path)};
 }
 
@@ -118,17 +130,19 @@ std::optional<int> inherited_descriptor(const std::string& typed) {
     return std::nullopt;
 }
 
-BinaryOutput binary_output(const RunNames& names, ImageEncoding encoding) {
+BinaryOutput binary_output(const RunNames& names, ImageEncoding encoding, NameLookups& lookups) {
     if (names.typed_output != nullptr) {
         if (const std::optional<int> fd = inherited_descriptor(*names.typed_output)) {
             const std::string shown =
                 *names.typed_output == "-" ? "-" : upper_cased_ascii(*names.typed_output);
             return BinaryOutput{OutputTarget{shown, ""}, fd, std::nullopt};
         }
-        return BinaryOutput{output_target(*names.typed_output, NewName::as_typed, names.form),
-                            std::nullopt, std::nullopt};
+        return BinaryOutput{
+            output_target(lookups, *names.typed_output, NewName::as_typed, names.form),
+            std::nullopt, std::nullopt};
     }
-    return BinaryOutput{output_target(binary_output_name(names.typed_parameter, nullptr,
+    return BinaryOutput{output_target(lookups,
+                                      binary_output_name(names.typed_parameter, nullptr,
                                                          encoding_row(encoding).extension),
                                       NewName::upper_cased, names.form),
                         std::nullopt, std::nullopt};
@@ -148,10 +162,10 @@ bool binary_is_parameter_file(const RunNames& names) {
 
 // What the binary output is, once its place or its descriptor is known.
 enum class BinaryKind {
-    file,       // a regular file or a new name: written whole, after the question for a file
-    in_place,   // a character device, a FIFO or a socket: written in place, no question
-    terminal,   // an image on the screen is lost to the operator and garbles it
-    unwritable  // a block device or a directory, or what cannot be looked at
+    file,      // a regular file or a new name: written whole, after the question for a file
+    in_place,  // a character device, a FIFO or a socket: written in place, no question
+    terminal,  // an image on the screen is lost to the operator and garbles it
+    unwritable // a block device or a directory, or what cannot be looked at
 };
 
 BinaryKind kind_of(mode_t mode) {
@@ -194,9 +208,8 @@ bool write_binary_in_place(Console& console, const BinaryOutput& binary,
                            const BinaryContent& content) {
     return write_binary_stream(
         console, binary.target.name,
-        binary.descriptor
-            ? StreamOutput::inherited(*binary.descriptor)
-            : StreamOutput::open(binary.place->directory.get(), binary.place->name),
+        binary.descriptor ? StreamOutput::inherited(*binary.descriptor)
+                          : StreamOutput::open(binary.place->directory.get(), binary.place->name),
         content);
 }
 
@@ -211,14 +224,20 @@ std::string node_name(const ConfigBlock& block) {
 void print_image_sums(Console& console, const MasterImage& master, const ChannelModeTable& table) {
     const auto image = std::make_unique<BinaryImage>();
     assemble_binary_image(master, table, *image);
-    console_printf(console, "\n%s", image_sums_text(image_sums(*image)).c_str());
+    const std::string sums = image_sums_text(image_sums(*image));
+    if (console.messages == MessageForm::json) {
+        console_printf(console, "{\"type\":\"checksums\",\"text\":%s}\n",
+                       json_string(sums).c_str());
+    } else {
+        console_printf(console, "\n%s", sums.c_str());
+    }
 }
 
 // Everything after a summary without errors: the checksum, both names, the
 // question, the binary output, the list file and, once both have their names,
 // their directory on disk.
 int write_outputs(Console& console, const CommandLine& line, const RunNames& names,
-                  const CompileState& state) {
+                  const CompileState& state, NameLookups& lookups) {
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
     compute_image_checksum(master);
@@ -226,16 +245,22 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         print_image_sums(console, master, images.channel_mode_table);
     }
     const BinaryOutput& binary = names.binary;
-    struct stat written{};
+    struct stat written {};
     const BinaryKind kind = binary_kind(binary, written);
     // An image shown on the terminal is lost to the operator and garbles the screen; a text dump
     // is only text, and is written there in place.
     if (kind == BinaryKind::terminal && !encoding_is_text(line.format)) {
-        console_printf(console, "\n\aBinary output to a terminal refused\n");
+        console_failure(console, "\n\aBinary output to a terminal refused\n",
+                        "binary output to a terminal refused");
         return kExitFailure;
     }
     if (kind == BinaryKind::unwritable) {
-        report_output_failure(console, OutputFailure::binary_not_opened);
+        const bool directory =
+            binary.place && binary.place->existing && S_ISDIR(binary.place->existing->st_mode);
+        report_output_failure(console, OutputFailure::binary_not_opened, binary.target.name,
+                              !binary.place ? binary.place_error
+                              : directory   ? EISDIR
+                                            : 0);
         return kExitFailure;
     }
     const bool in_place = kind == BinaryKind::in_place || kind == BinaryKind::terminal;
@@ -246,15 +271,18 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     // created in /dev.
     const char* list_after =
         !in_place && names.typed_output != nullptr ? names.typed_output->c_str() : nullptr;
-    const OutputTarget list = output_target(list_file_name(names.typed_parameter, list_after),
-                                            NewName::upper_cased, names.form);
+    const OutputTarget list =
+        output_target(lookups, list_file_name(names.typed_parameter, list_after),
+                      NewName::upper_cased, names.form);
     const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
     if (list_place && list_file_would_destroy(*list_place, names, written_descriptor)) {
-        console_printf(console, "\n\aList file would replace an input or output file\n");
+        console_failure(console, "\n\aList file would replace an input or output file\n",
+                        "the list file '" + list.name + "' would replace an input or output file",
+                        list.path);
         return kExitFailure;
     }
     if (!list_place) {
-        report_output_failure(console, OutputFailure::list_not_opened);
+        report_output_failure(console, OutputFailure::list_not_opened, list.name, errno);
         return kExitFailure;
     }
     // The new binary file is made in its directory before the question: a file that cannot be
@@ -263,11 +291,12 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         in_place ? std::nullopt : OutputFile::open(*binary.place);
     if (!in_place) {
         if (!binary_file) {
-            report_output_failure(console, OutputFailure::binary_not_opened);
+            report_output_failure(console, OutputFailure::binary_not_opened, binary.target.name,
+                                  errno);
             return kExitFailure;
         }
         if (binary.place->existing && !line.replace_without_question &&
-            !overwrite_confirmed(console)) {
+            !overwrite_confirmed(console, binary.target.path)) {
             return kExitFailure;
         }
     }
@@ -290,9 +319,10 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     }
     const bool synced = sync_directories(places);
     if (listed && !synced) {
-        report_output_failure(console, OutputFailure::write_error);
+        report_output_failure(console, OutputFailure::write_error, list.name, errno);
     }
-    if (listed && synced && !console.shows_progress && state.warning_count == 0) {
+    if (listed && synced && !console.shows_progress && state.warning_count == 0 &&
+        console.messages != MessageForm::json) {
         console_printf(console, "\n"); // ends the summary's line, as " OK!\n" does otherwise
     }
     return listed && synced ? kExitSuccess : kExitFailure;
@@ -301,33 +331,43 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
 // The whole run after the banner; the caller flushes the console.
 int run_after_banner(Console& console, const CommandLine& line) {
     if (line.names.size() == 1 && line.names[0] == "/?") {
-        console_printf(console, "%s", kUsageText);
+        console_failure(console, kUsageText,
+                        "usage: rezed <parameter file> [<binary output file>]");
         return kExitFailure;
     }
     if (line.names.empty()) {
-        console_printf(console, "Can't open input file\n");
+        console_failure(console, "Can't open input file\n", "no parameter file given");
         return kExitFailure;
     }
     RunNames names;
     names.typed_parameter = line.names[0];
     names.typed_output = line.names.size() > 1 ? &line.names[1] : nullptr;
     names.parameter_name = upper_cased_ascii(names.typed_parameter);
-    names.parameter_path = resolve_existing_name(names.typed_parameter);
+    // One set of lookups for every name of the run: a directory read to find one name in another
+    // case is not read again for the next.
+    NameLookups lookups;
+    names.parameter_path = lookups.resolve_existing_name(names.typed_parameter);
     names.form = line.diagnostics;
     std::optional<DosTextReader> parameter_file = DosTextReader::open(names.parameter_path);
     if (!parameter_file) {
-        console_printf(console, "Can't open input file\n");
+        console_failure(console, "Can't open input file\n",
+                        file_failure_text("open", names.parameter_path, errno),
+                        names.parameter_path);
         return kExitFailure;
     }
     names.parameter_status = parameter_file->file_status();
-    names.binary = binary_output(names, line.format);
+    names.binary = binary_output(names, line.format, lookups);
     if (!names.binary.descriptor && !names.binary.target.path.empty()) {
         names.binary.place = resolve_output_place(names.binary.target.path);
+        names.binary.place_error = names.binary.place ? 0 : errno;
     }
     const bool same_text = names.typed_output != nullptr &&
                            names.parameter_name == upper_cased_ascii(*names.typed_output);
     if (same_text || binary_is_parameter_file(names)) {
-        console_printf(console, "Same filename for input and output\n");
+        console_failure(console, "Same filename for input and output\n",
+                        "the binary output '" + names.binary.target.name +
+                            "' is the parameter file",
+                        names.parameter_path);
         return kExitFailure;
     }
     static MasterImages images;
@@ -337,13 +377,17 @@ int run_after_banner(Console& console, const CommandLine& line) {
     if (line.diagnostics == DiagnosticForm::gnu) {
         state.diagnostic_path = names.parameter_path.c_str();
     }
+    JsonDiagnostics json(state.diagnostics, names.parameter_path);
+    if (line.diagnostics == DiagnosticForm::json) {
+        state.sink = &json;
+    }
     state.strict = line.strict;
     console_progress(console, "\nCompiling parameter file...");
     compile_file(state, *parameter_file);
     if (!print_summary(state)) {
         return kExitFailure;
     }
-    return write_outputs(console, line, names, state);
+    return write_outputs(console, line, names, state, lookups);
 }
 
 } // namespace
@@ -370,6 +414,9 @@ int run_rezed(int argc, char** argv) {
         return kExitFailure;
     }
     console.shows_progress = !line.quiet;
+    console.messages = line.diagnostics == DiagnosticForm::gnu    ? MessageForm::located
+                       : line.diagnostics == DiagnosticForm::json ? MessageForm::json
+                                                                  : MessageForm::classic;
     if (!line.quiet) {
         print_banner(console);
     }

@@ -1,12 +1,15 @@
 #include "inspect/program_extraction.h"
 
 #include "payload/payload_checks.h"
+#include "platform/ending_signals.h"
 #include "platform/output_file.h"
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace rezed {
 
@@ -54,6 +57,14 @@ std::string target_path(const std::string& directory, PayloadId id) {
     return (std::filesystem::path(directory) / payload_file_name(id)).string();
 }
 
+// The directory as a name to resolve: "out/" names out.
+std::string without_trailing_slashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    return path;
+}
+
 } // namespace
 
 std::string payload_file_name(PayloadId id) {
@@ -89,72 +100,55 @@ ExtractionPlan plan_extraction(const BinaryImage& image, const MasterIdentity& m
 }
 
 bool write_extracted_programs(const ExtractionPlan& plan, const std::string& directory,
-                              std::string& report) {
-    std::error_code error;
-    std::filesystem::create_directories(directory, error);
-    if (error) {
-        report += format_text("cannot make directory %s: %s\n", directory.c_str(),
-                              error.message().c_str());
+                              std::string& report, const ExtractionAnnouncement& announce) {
+    // From the first directory made to the last file removed again, no ending signal may leave
+    // half a result: it comes once the result stands whole, or once nothing of it is left.
+    const EndingSignalsHeld held;
+    const std::string path = without_trailing_slashes(directory);
+    const std::optional<OutputPlace> place =
+        resolve_output_place(path, MissingDirectories::make);
+    if (!place) {
+        report += "cannot write " + path + "\n";
         return false;
     }
-    // Every name is settled before anything is written: the programs are extracted all or none.
-    std::vector<OutputPlace> places;
-    places.reserve(plan.programs.size());
-    bool clear = true;
+    if (place->existing && !S_ISDIR(place->existing->st_mode)) {
+        report += path + " exists and is no directory: nothing extracted\n";
+        return false;
+    }
+    std::optional<OutputDirectory> output = OutputDirectory::open(*place);
+    if (!output) {
+        report += errno == EEXIST ? path + " is not empty: nothing extracted\n"
+                                  : "cannot write " + path + "\n";
+        return false;
+    }
+    std::string written;
     for (const ExtractedProgram& program : plan.programs) {
-        const std::string path = target_path(directory, program.id);
-        std::optional<OutputPlace> place = resolve_output_place(path);
-        if (!place) {
-            report += "cannot write " + path + "\n";
-            clear = false;
-        } else if (place->existing) {
-            report += path + " exists already: not overwritten\n";
-            clear = false;
-        } else {
-            places.push_back(std::move(*place));
-        }
-    }
-    if (!clear) {
-        return false;
-    }
-    std::vector<OutputFile> files;
-    files.reserve(places.size());
-    for (std::size_t i = 0; i < places.size(); ++i) {
-        const std::vector<std::uint8_t>& bytes = plan.programs[i].bytes;
-        std::optional<OutputFile> file = OutputFile::open(places[i]);
-        if (!file || !file->write(bytes) || !file->complete()) {
-            report += "cannot write " + target_path(directory, plan.programs[i].id) + "\n";
+        const std::string name = payload_file_name(program.id);
+        const OutputPlace* file_place = output->file_place(name);
+        std::optional<OutputFile> file =
+            file_place != nullptr ? OutputFile::open(*file_place) : std::nullopt;
+        if (!file || !file->write(program.bytes) || !file->complete() ||
+            !file->place(Placing::never_replace)) {
+            report += "cannot write " + target_path(path, program.id) + "\n";
             return false;
         }
-        files.push_back(std::move(*file));
+        written += format_text("wrote %s (%zu bytes)\n", target_path(path, program.id).c_str(),
+                               program.bytes.size());
     }
-    // Each complete file takes its name, never over one that came meanwhile; when one cannot,
-    // those already named go again, so the directory is as it was.
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!files[i].place(Placing::never_replace)) {
-            report += "cannot write " + target_path(directory, plan.programs[i].id) + "\n";
-            for (std::size_t j = 0; j <= i; ++j) {
-                if (files[j].in_place() && !remove_placed(places[j])) {
-                    report += "cannot remove " + target_path(directory, plan.programs[j].id) +
-                              " again\n";
-                }
-            }
-            return false;
-        }
-    }
-    std::vector<const OutputPlace*> named;
-    for (const OutputPlace& place : places) {
-        named.push_back(&place);
-    }
-    if (!sync_directories(named)) {
-        report += "cannot sync directory " + directory + "\n";
+    if (!output->place()) {
+        report += "cannot write " + path + "\n";
         return false;
     }
-    for (const ExtractedProgram& program : plan.programs) {
-        report += format_text("wrote %s (%zu bytes)\n", target_path(directory, program.id).c_str(),
-                              program.bytes.size());
+    if (!sync_directories({&*place})) {
+        report += "cannot sync directory " + path + "\n";
+    } else if (announce(written)) {
+        return true;
     }
-    return true;
+    // The result stands, but is not on disk for sure or not reported: it goes again.
+    if (!output->remove_placed() || !sync_directories({&*place})) {
+        report += "cannot remove " + path + " again\n";
+    }
+    return false;
 }
 
 } // namespace rezed

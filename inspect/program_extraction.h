@@ -9,6 +9,7 @@
 #include "image/master_identification.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,17 @@ ExtractionPlan plan_extraction(const BinaryImage& image, const MasterIdentity& m
 // The file name the payload option reads for this program, e.g. "SoloImage.bin".
 std::string payload_file_name(PayloadId id);
 
-// Writes the plan's programs into directory (made when missing), never over an
-// existing file; appends one line per file or fault to report. True when all were written.
+// Hands the lines of what was written to the operator before they count as written; false
+// when they could not be delivered.
+using ExtractionAnnouncement = std::function<bool(const std::string& written)>;
+
+// Writes the plan's programs as a new directory, all or nothing: into a temporary directory
+// beside it (the directories above it made where missing, by the rules of every output), synced,
+// and given the name in one step; the name must be free or an empty directory. Then announce
+// gets the lines of what was written; when it fails, or anything before it did, nothing of the
+// new directory remains. Appends one line per fault to report. True when all were written and
+// announced.
 bool write_extracted_programs(const ExtractionPlan& plan, const std::string& directory,
-                              std::string& report);
+                              std::string& report, const ExtractionAnnouncement& announce);
 
 } // namespace rezed

@@ -60,13 +60,28 @@ std::string describe_image_offset(std::size_t offset) {
     return format_text("%s (byte 0x%04zX)", region->name, offset);
 }
 
-std::unique_ptr<MemoryCompile> compile_recovered(const RecoveredParameterFile& recovered) {
+// The strict rules' findings of a compile, as "line N: TEXT".
+class StrictFindings : public DiagnosticSink {
+  public:
+    void take(const Diagnostic& d) override {
+        if (!d.rule.empty()) {
+            texts.push_back(format_text("line %lld: %.*s", static_cast<long long>(d.range.line),
+                                        static_cast<int>(d.text.size()), d.text.data()));
+        }
+    }
+    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
+    std::vector<std::string> texts;
+};
+
+std::unique_ptr<MemoryCompile> compile_recovered(const RecoveredParameterFile& recovered,
+                                                 StrictFindings* strict = nullptr) {
     std::string text;
     for (const std::string& line : recovered.lines) {
         text += line + "\n";
     }
-    return compile_in_memory(text, recovered.file_name.empty() ? kAnyParameterFileName
-                                                               : recovered.file_name);
+    return compile_in_memory(
+        text, recovered.file_name.empty() ? kAnyParameterFileName : recovered.file_name, strict,
+        strict != nullptr ? StrictLevel::warning : StrictLevel::off);
 }
 
 // "" when the compile had no error, otherwise its first diagnostic.
@@ -119,6 +134,12 @@ std::string compare_recovered_image(const RecoveredParameterFile& recovered,
     }
     return "compiled by this build, the lines give another " +
            describe_image_offset(static_cast<std::size_t>(difference.first - compiled->begin()));
+}
+
+std::vector<std::string> strict_findings_of_recovered(const RecoveredParameterFile& recovered) {
+    StrictFindings findings;
+    compile_recovered(recovered, &findings);
+    return findings.texts;
 }
 
 } // namespace rezed

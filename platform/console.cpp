@@ -1,9 +1,11 @@
 #include "platform/console.h"
 
 #include "platform/cp437.h"
+#include "platform/json_text.h"
 
 #include <array>
 #include <cstdarg>
+#include <cstring>
 #include <unistd.h>
 
 namespace rezed {
@@ -55,6 +57,32 @@ void console_progress(Console& c, const char* format, ...) {
     va_start(arguments, format);
     std::vfprintf(c.stream, format, arguments);
     va_end(arguments);
+}
+
+void console_failure(Console& c, std::string_view classic, std::string_view located,
+                     std::string_view file) {
+    switch (c.messages) {
+    case MessageForm::classic:
+        std::fwrite(classic.data(), 1, classic.size(), c.stream);
+        return;
+    case MessageForm::located:
+        std::fprintf(c.stream, "\n%s: %.*s\n", c.program, static_cast<int>(located.size()),
+                     located.data());
+        return;
+    case MessageForm::json:
+        const std::string line = "{\"type\":\"failure\",\"text\":" + json_string(located) +
+                                 (file.empty() ? "" : "," + json_file_members(file)) + "}\n";
+        std::fwrite(line.data(), 1, line.size(), c.stream);
+        return;
+    }
+}
+
+std::string file_failure_text(std::string_view verb, std::string_view name, int error) {
+    std::string text = std::string("cannot ") + std::string(verb) + " '" + std::string(name) + "'";
+    if (error != 0) {
+        text += std::string(": ") + std::strerror(error);
+    }
+    return text;
 }
 
 void console_write_cp437(Console& c, std::string_view bytes) {

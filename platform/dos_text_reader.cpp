@@ -62,8 +62,11 @@ std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
         return std::nullopt;
     }
     struct stat info;
-    if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const bool status_read = fstat(fd, &info) == 0;
+    if (!status_read || S_ISDIR(info.st_mode)) {
+        const int error = status_read ? EISDIR : errno;
         ::close(fd);
+        errno = error; // for the message that names the reason
         return std::nullopt;
     }
     return DosTextReader(fd, {}, info);

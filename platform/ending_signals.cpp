@@ -90,4 +90,13 @@ void install_unless_ignored(int signal_number, void (*handler)(int), int flags,
     sigaction(signal_number, &action, nullptr);
 }
 
+EndingSignalsHeld::EndingSignalsHeld() {
+    const sigset_t set = ending_signal_set();
+    sigprocmask(SIG_BLOCK, &set, &previous_);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
+
 } // namespace rezed

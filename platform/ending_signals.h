@@ -29,4 +29,17 @@ sigset_t ending_signal_set();
 void install_unless_ignored(int signal_number, void (*handler)(int), int flags,
                             struct sigaction& previous);
 
+// Holds the ending signals back (those a fault raises excepted) while it lives: for what comes
+// or goes that a handler would have to undo, or a result placed in more than one step.
+class EndingSignalsHeld {
+  public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+  private:
+    sigset_t previous_;
+};
+
 } // namespace rezed

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace rezed {
@@ -18,8 +19,8 @@ void* system_map(int fd, std::size_t size) {
 }
 
 constexpr FileCalls kSystemCalls = {
-    system_open, ::read,     system_map, ::write,  ::fsync,
-    ::linkat,    ::renameat, ::fsync,    ::close,  ::unlinkat,
+    system_open, ::read,  system_map, ::write,    ::fsync,   ::linkat,
+    ::renameat,  ::fsync, ::close,    ::unlinkat, ::mkdirat,
 };
 
 const FileCalls* calls_in_use = &kSystemCalls;

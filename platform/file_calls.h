@@ -13,7 +13,19 @@
 namespace rezed {
 
 // The operations, one kind for each entry of FileCalls.
-enum class FileOperation { open, read, map, write, sync, link, rename, directory_sync, close, unlink };
+enum class FileOperation {
+    open,
+    read,
+    map,
+    write,
+    sync,
+    link,
+    rename,
+    directory_sync,
+    close,
+    unlink,
+    make_directory
+};
 
 // Each entry behaves as the system call it is named after: -1 (or MAP_FAILED) with errno set on
 // failure.
@@ -30,6 +42,7 @@ struct FileCalls {
     int (*directory_sync)(int fd);
     int (*close)(int fd);
     int (*unlink)(int directory, const char* name, int flags);
+    int (*make_directory)(int directory, const char* name, mode_t mode);
 };
 
 // The system's own calls.

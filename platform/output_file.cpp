@@ -8,7 +8,9 @@
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <dirent.h>
 #include <sys/random.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <utility>
 
@@ -115,55 +117,61 @@ std::optional<OutputPlace> place_in(WalkedDirectory& directory, std::string name
 // ---- Named temporaries and the signals that would strand them
 
 // An operator who interrupts the run, a timer, a user signal or a fault that ends it must not
-// leave a stray temporary beside the target: the handler removes the one that has a name
-// (unlinkat is safe in a handler) and then ends the process as the signal would.
-volatile sig_atomic_t pending_directory = -1;
-char pending_name[64];
+// leave a stray temporary beside the target: the handler removes each name that is pending
+// (unlinkat is safe in a handler), the latest first, so that the files inside a new directory go
+// before the directory itself, and then ends the process as the signal would.
+struct PendingName {
+    volatile sig_atomic_t directory = -1; // -1: the slot is free
+    int flags = 0;                        // AT_REMOVEDIR for a directory
+    char name[64] = {};
+};
+constexpr int kPendingSlots = 8;
+PendingName pending_names[kPendingSlots];
 
 extern "C" void remove_temporary_and_reraise(int signal_number) {
-    if (pending_directory >= 0) {
-        unlinkat(pending_directory, pending_name, 0);
+    // Files first, then the directories that held them.
+    for (const int flags : {0, AT_REMOVEDIR}) {
+        for (int slot = kPendingSlots - 1; slot >= 0; --slot) {
+            if (pending_names[slot].directory >= 0 && pending_names[slot].flags == flags) {
+                unlinkat(pending_names[slot].directory, pending_names[slot].name, flags);
+            }
+        }
     }
     // Installed with SA_RESETHAND, so this ends the process as the signal would.
     raise(signal_number);
 }
 
-// Holds the ending signals back while a temporary name comes and is registered, or goes.
-class EndingSignalsHeld {
-  public:
-    EndingSignalsHeld() {
-        const sigset_t set = ending_signal_set();
-        sigprocmask(SIG_BLOCK, &set, &previous_);
-    }
-    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
-    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
-
-  private:
-    sigset_t previous_;
-};
-
 // Whether the handlers are in place: they stay for the rest of the run, since with no temporary
 // pending they only end the process as the signal would have.
 bool temporaries_guarded = false;
 
-// Makes name in directory the temporary that an ending signal removes.
-void guard_temporary(int directory, const std::string& name) {
-    std::memcpy(pending_name, name.c_str(), name.size() + 1);
-    pending_directory = directory;
-    if (temporaries_guarded) {
-        return;
+// Makes name in directory a temporary that an ending signal removes; the slot it took, or -1
+// when every slot is taken (the name is then only removed by the run itself).
+int guard_temporary(int directory, const std::string& name, int flags = 0) {
+    if (!temporaries_guarded) {
+        temporaries_guarded = true;
+        for (const int signal_number : ending_signals()) {
+            struct sigaction previous {};
+            install_unless_ignored(signal_number, remove_temporary_and_reraise, SA_RESETHAND,
+                                   previous);
+        }
     }
-    temporaries_guarded = true;
-    for (const int signal_number : ending_signals()) {
-        struct sigaction previous {};
-        install_unless_ignored(signal_number, remove_temporary_and_reraise, SA_RESETHAND, previous);
+    for (int slot = 0; slot < kPendingSlots; ++slot) {
+        if (pending_names[slot].directory < 0 && name.size() < sizeof pending_names[slot].name) {
+            std::memcpy(pending_names[slot].name, name.c_str(), name.size() + 1);
+            pending_names[slot].flags = flags;
+            pending_names[slot].directory = directory;
+            return slot;
+        }
     }
+    return -1;
 }
 
-// The temporary is gone or renamed: an ending signal has nothing to remove.
-void release_temporary() {
-    pending_directory = -1;
+// The temporary of slot is gone or renamed: an ending signal has nothing to remove there.
+void release_temporary(int slot) {
+    if (slot >= 0) {
+        pending_names[slot].directory = -1;
+    }
 }
 
 std::string fresh_temporary_name() {
@@ -258,7 +266,8 @@ bool place_is_in_dev(const OutputPlace& place) {
 
 // ---- Resolving
 
-std::optional<OutputPlace> resolve_output_place(const std::string& path) {
+std::optional<OutputPlace> resolve_output_place(const std::string& path,
+                                               MissingDirectories missing) {
     if (path.empty() || path.back() == '/') {
         return std::nullopt;
     }
@@ -278,10 +287,18 @@ std::optional<OutputPlace> resolve_output_place(const std::string& path) {
             continue;
         }
         struct stat status;
-        if (fstatat(directory->fd.get(), component.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-            if (errno == ENOENT && last) {
-                return place_in(*directory, component, std::nullopt);
-            }
+        int found = fstatat(directory->fd.get(), component.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        if (found != 0 && errno == ENOENT && last) {
+            return place_in(*directory, component, std::nullopt);
+        }
+        // A missing directory is made in the directory held, and looked at again: what stands
+        // there then (also one that came meanwhile) is walked by the same rules.
+        if (found != 0 && errno == ENOENT && missing == MissingDirectories::make &&
+            (file_calls().make_directory(directory->fd.get(), component.c_str(), 0777) == 0 ||
+             errno == EEXIST)) {
+            found = fstatat(directory->fd.get(), component.c_str(), &status, AT_SYMLINK_NOFOLLOW);
+        }
+        if (found != 0) {
             return std::nullopt;
         }
         if (S_ISLNK(status.st_mode)) {
@@ -392,8 +409,8 @@ std::optional<OutputFile> OutputFile::open_beside(const OutputPlace& place, mode
             }
             return std::nullopt;
         }
-        guard_temporary(directory, name);
         OutputFile file(place, std::move(fd), name);
+        file.guard_slot_ = guard_temporary(directory, name);
         // The temporary is created 0600; the operator's file must not end up so.
         if (fchmod(file.file_.get(), mode) != 0) {
             return std::nullopt;
@@ -410,7 +427,8 @@ OutputFile::OutputFile(OutputFile&& other) noexcept
     : place_(other.place_), file_(std::move(other.file_)),
       temporary_name_(std::exchange(other.temporary_name_, std::string())),
       unnamed_(other.unnamed_), written_in_place_(other.written_in_place_), failed_(other.failed_),
-      in_place_(other.in_place_), stranded_(other.stranded_) {}
+      in_place_(other.in_place_), guard_slot_(std::exchange(other.guard_slot_, -1)),
+      stranded_(other.stranded_) {}
 
 OutputFile::~OutputFile() {
     discard();
@@ -426,7 +444,7 @@ void OutputFile::remove_temporary() {
         stranded_ = shown_path(place_->directory.get(), temporary_name_);
     }
     temporary_name_.clear();
-    release_temporary();
+    release_temporary(std::exchange(guard_slot_, -1));
 }
 
 void OutputFile::discard() {
@@ -485,7 +503,7 @@ bool OutputFile::link_to_temporary() {
         const EndingSignalsHeld held;
         if (link_unnamed(file_.get(), place_->directory.get(), name.c_str()) == 0) {
             temporary_name_ = name;
-            guard_temporary(place_->directory.get(), name);
+            guard_slot_ = guard_temporary(place_->directory.get(), name);
             return true;
         }
         if (errno != EEXIST) {
@@ -529,8 +547,165 @@ bool OutputFile::place_named(Placing placing) {
         return false;
     }
     temporary_name_.clear();
-    release_temporary();
+    release_temporary(std::exchange(guard_slot_, -1));
     return true;
+}
+
+// ---- OutputDirectory
+
+namespace {
+
+// Whether the directory at place holds no entry but "." and "..": read through the seam's
+// descriptor, so that a failure to look counts as not empty.
+bool directory_is_empty(const OutputPlace& place) {
+    Descriptor fd(open_at(place.directory.get(), place.name.c_str(),
+                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    if (!fd.is_open()) {
+        return false;
+    }
+    alignas(8) char entries[4096];
+    const long length = syscall(SYS_getdents64, fd.get(), entries, sizeof entries);
+    if (length < 0) {
+        return false;
+    }
+    for (long at = 0; at < length;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+            return false;
+        }
+        at += entry->d_reclen;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<OutputDirectory> OutputDirectory::open(const OutputPlace& place) {
+    if (place_is_in_dev(place)) {
+        errno = EPERM;
+        return std::nullopt;
+    }
+    mode_t mode = kPlainCreateMode | 0111;
+    mode &= ~current_umask();
+    if (place.existing) {
+        if (!S_ISDIR(place.existing->st_mode) || !directory_is_empty(place)) {
+            errno = EEXIST;
+            return std::nullopt;
+        }
+        mode = place.existing->st_mode & kPermissionBits;
+    }
+    const int parent = place.directory.get();
+    for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+        const std::string name = fresh_temporary_name();
+        const EndingSignalsHeld held;
+        if (file_calls().make_directory(parent, name.c_str(), 0700) != 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return std::nullopt;
+        }
+        const int slot = guard_temporary(parent, name, AT_REMOVEDIR);
+        OutputDirectory directory(place, name,
+                                  Descriptor(open_at(parent, name.c_str(),
+                                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW)));
+        directory.guard_slots_.push_back(slot);
+        const int inside = directory.inside_.get();
+        // Made 0700 so that nobody looks in before it is complete; then as mkdir would have made
+        // it, or as the empty directory it replaces was.
+        if (!directory.inside_.is_open() || fstat(inside, &directory.inside_status_) != 0 ||
+            fchmod(inside, mode) != 0 ||
+            (place.existing && geteuid() == 0 &&
+             fchown(inside, place.existing->st_uid, place.existing->st_gid) != 0)) {
+            return std::nullopt;
+        }
+        return directory;
+    }
+    return std::nullopt;
+}
+
+OutputDirectory::OutputDirectory(const OutputPlace& place, std::string temporary_name,
+                                 Descriptor inside)
+    : place_(&place), temporary_name_(std::move(temporary_name)), inside_(std::move(inside)) {}
+
+OutputDirectory::OutputDirectory(OutputDirectory&& other) noexcept
+    : place_(other.place_), temporary_name_(std::exchange(other.temporary_name_, std::string())),
+      inside_(std::move(other.inside_)), inside_status_(other.inside_status_),
+      file_places_(std::move(other.file_places_)),
+      placed_files_(std::move(other.placed_files_)), guard_slots_(std::move(other.guard_slots_)),
+      placed_(std::exchange(other.placed_, true)) {}
+
+OutputDirectory::~OutputDirectory() {
+    if (!placed_ && !temporary_name_.empty()) {
+        const EndingSignalsHeld held;
+        remove_all(temporary_name_.c_str());
+    }
+}
+
+const OutputPlace* OutputDirectory::file_place(const std::string& name) {
+    auto place = std::make_unique<OutputPlace>(OutputPlace{
+        Descriptor(open_at(inside_.get(), ".", O_RDONLY | O_DIRECTORY)), inside_status_, name,
+        std::nullopt});
+    if (!place->directory.is_open()) {
+        return nullptr;
+    }
+    // Removed with the directory from now on, whenever the file takes the name: an ending signal
+    // between its link and anything after must not strand it.
+    const EndingSignalsHeld held;
+    placed_files_.push_back(name);
+    guard_slots_.push_back(guard_temporary(inside_.get(), name));
+    file_places_.push_back(std::move(place));
+    return file_places_.back().get();
+}
+
+bool OutputDirectory::place() {
+    const EndingSignalsHeld held;
+    if ((file_calls().directory_sync(inside_.get()) != 0 && errno != EINVAL) ||
+        file_calls().rename(place_->directory.get(), temporary_name_.c_str(),
+                            place_->directory.get(), place_->name.c_str()) != 0) {
+        return false; // the destructor removes it
+    }
+    placed_ = true;
+    for (const int slot : guard_slots_) {
+        release_temporary(slot);
+    }
+    guard_slots_.clear();
+    return true;
+}
+
+bool OutputDirectory::remove_placed() {
+    const EndingSignalsHeld held;
+    if (!remove_all(place_->name.c_str())) {
+        return false;
+    }
+    if (!place_->existing) {
+        return true;
+    }
+    // The empty directory that the new one replaced stands again as it was.
+    const int parent = place_->directory.get();
+    const char* name = place_->name.c_str();
+    return file_calls().make_directory(parent, name, 0700) == 0 &&
+           fchmodat(parent, name, place_->existing->st_mode & kPermissionBits, 0) == 0 &&
+           (geteuid() != 0 || fchownat(parent, name, place_->existing->st_uid,
+                                       place_->existing->st_gid, AT_SYMLINK_NOFOLLOW) == 0);
+}
+
+bool OutputDirectory::remove_all(const char* name) {
+    bool removed = true;
+    for (const std::string& file : placed_files_) {
+        if (file_calls().unlink(inside_.get(), file.c_str(), 0) != 0 && errno != ENOENT) {
+            removed = false;
+        }
+    }
+    placed_files_.clear();
+    if (file_calls().unlink(place_->directory.get(), name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
+        removed = false;
+    }
+    for (const int slot : guard_slots_) {
+        release_temporary(slot);
+    }
+    guard_slots_.clear();
+    return removed;
 }
 
 bool remove_placed(const OutputPlace& place) {

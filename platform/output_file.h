@@ -12,6 +12,7 @@
 #include "platform/file_calls.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -69,9 +70,14 @@ bool places_meet(const OutputPlace& a, const OutputPlace& b);
 // ever created or replaced there (a mistyped or unplugged device must not become a file).
 bool place_is_in_dev(const OutputPlace& place);
 
-// Resolves path for writing; nullopt when a directory of it is missing, when it would follow a
-// link that the kernel's protection refuses, or when a link there leads nowhere.
-std::optional<OutputPlace> resolve_output_place(const std::string& path);
+// What resolving does with a directory of the path that is missing.
+enum class MissingDirectories { refuse, make };
+
+// Resolves path for writing; nullopt when a directory of it is missing (unless missing says to
+// make it: then it is made where it is missing, one at a time, each entered as it was made), when
+// it would follow a link that the kernel's protection refuses, or when a link there leads nowhere.
+std::optional<OutputPlace> resolve_output_place(
+    const std::string& path, MissingDirectories missing = MissingDirectories::refuse);
 
 // Makes a file-size limit show as a failed write (EFBIG), which the writer cleans up after, and a
 // closed standard error as a dropped message, instead of a signal that ends the run mid-file.
@@ -131,7 +137,51 @@ class OutputFile {
     bool written_in_place_ = false;
     bool failed_ = false;
     bool in_place_ = false;
+    int guard_slot_ = -1; // where an ending signal finds the temporary name
     std::optional<std::string> stranded_;
+};
+
+// A new directory that takes a place's name whole or not at all: made beside it under a
+// temporary name, filled, synced, and only then renamed to the name in one step. An ending
+// signal or a failure before that removes the directory and every file placed in it.
+class OutputDirectory {
+  public:
+    // Makes the new directory for place, whose name must be free or an empty directory (which
+    // the new one replaces, keeping its permissions, and its owner for root); nullopt when it is
+    // anything else, lies directly in /dev, or the directory cannot be made.
+    static std::optional<OutputDirectory> open(const OutputPlace& place);
+
+    OutputDirectory(OutputDirectory&& other) noexcept;
+    OutputDirectory& operator=(OutputDirectory&&) = delete;
+    OutputDirectory(const OutputDirectory&) = delete;
+    OutputDirectory& operator=(const OutputDirectory&) = delete;
+    // Unless placed, removes the new directory and what was placed in it.
+    ~OutputDirectory();
+
+    // The place of a new file called name in the new directory, for an OutputFile that is placed
+    // with Placing::never_replace; it stays valid while the directory lives, and the file is
+    // removed with the directory. nullptr when the directory cannot be opened again.
+    const OutputPlace* file_place(const std::string& name);
+    // Syncs the new directory and gives it place's name; false on failure, after which nothing of
+    // it remains. The place's directory is synced by the caller (sync_directories).
+    bool place();
+    // Takes a placed directory away again, with every file in it, and makes the empty directory
+    // it replaced anew; false when some of it stays.
+    bool remove_placed();
+
+  private:
+    OutputDirectory(const OutputPlace& place, std::string temporary_name, Descriptor inside);
+    // Removes every noted file and the directory under the name it has now.
+    bool remove_all(const char* name);
+
+    const OutputPlace* place_;
+    std::string temporary_name_;
+    Descriptor inside_; // the new directory itself, whatever its name
+    struct stat inside_status_ {};
+    std::vector<std::unique_ptr<OutputPlace>> file_places_;
+    std::vector<std::string> placed_files_;
+    std::vector<int> guard_slots_;
+    bool placed_ = false;
 };
 
 // Removes a file that place() put at place's name, for writers that must leave all or nothing.

@@ -4,6 +4,7 @@
 #include "image/dump_reader.h"
 #include "image/intel_hex_writer.h"
 #include "image/s_record_writer.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -90,13 +91,7 @@ std::vector<std::string> lines_of(const std::string& text) {
     return lines;
 }
 
-std::string joined(const std::vector<std::string>& lines, const char* end = "\n") {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + end;
-    }
-    return text;
-}
+using test::joined;
 
 constexpr const char* k32Erased = "FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF";
 

@@ -6,6 +6,7 @@
 #include "platform/output_file.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/rezed_runs.h"
+#include "tests/support/test_texts.h"
 #include "tests/support/unprivileged_user.h"
 
 #include <gtest/gtest.h>
@@ -51,15 +52,15 @@ enum class Binary { old_or_none, complete };
 
 struct WriteFailure {
     std::string what;
-    std::vector<std::string> arguments;
-    void (*prepare)(const ScratchDir&); // may be nullptr
-    bool outputs_exist;                 // NODE.BIN and NODE.LST stand before the run
-    std::optional<long> file_size_limit;
-    bool file_size_signal_ignored; // by whoever starts the run
-    std::string after_compile;     // standard error after the compile summary
-    Binary binary;
-    std::vector<std::string> listing;                       // the directory afterwards
-    std::vector<std::pair<std::string, std::string>> kept; // files and their old contents
+    std::vector<std::string> arguments = {};
+    void (*prepare)(const ScratchDir&) = nullptr;
+    bool outputs_exist = false; // NODE.BIN and NODE.LST stand before the run
+    std::optional<long> file_size_limit = std::nullopt;
+    bool file_size_signal_ignored = false; // by whoever starts the run
+    std::string after_compile = "";        // standard error after the compile summary
+    Binary binary = Binary::old_or_none;
+    std::vector<std::string> listing = {};                      // the directory afterwards
+    std::vector<std::pair<std::string, std::string>> kept = {}; // files and their old contents
 };
 
 std::vector<WriteFailure> write_failures() {
@@ -70,141 +71,119 @@ std::vector<WriteFailure> write_failures() {
     // at the start of the master image, and one byte short of the whole program memory.
     for (const bool exist : {true, false}) {
         for (const long limit : {0L, 1L, 15168L, 32768L, 65535L}) {
-            cases.push_back({"limit " + std::to_string(limit) + (exist ? ", outputs exist" : ""),
-                             {"NODE.PAR"},
-                             nullptr,
-                             exist,
-                             limit,
-                             true,
-                             (exist ? kQuestion : "") + kWritingBinary + kWriteError,
-                             Binary::old_or_none,
-                             exist ? all : parameter_only,
-                             {}});
+            cases.push_back(
+                {.what = "limit " + std::to_string(limit) + (exist ? ", outputs exist" : ""),
+                 .arguments = {"NODE.PAR"},
+                 .outputs_exist = exist,
+                 .file_size_limit = limit,
+                 .file_size_signal_ignored = true,
+                 .after_compile = (exist ? kQuestion : "") + kWritingBinary + kWriteError,
+                 .binary = Binary::old_or_none,
+                 .listing = exist ? all : parameter_only});
         }
     }
     // 40 blocks of 512 bytes fall in the card programs. A shell leaves SIGXFSZ as it is, so the
     // program itself must keep the signal from ending it with the temporary behind.
-    cases.push_back({"a limit set by the shell",
-                     {"NODE.PAR"},
-                     nullptr,
-                     true,
-                     40 * 512,
-                     false,
-                     kQuestion + kWritingBinary + kWriteError,
-                     Binary::old_or_none,
-                     all,
-                     {}});
-    cases.push_back({"the list file a link into a missing directory",
-                     {"NODE.PAR"},
-                     [](const ScratchDir& dir) {
-                         ASSERT_EQ(symlink("GONE/NODE.LST", dir.file("NODE.LST").c_str()), 0);
-                     },
-                     false,
-                     {},
-                     true,
-                     "\n\aCan't open list file\n",
-                     Binary::old_or_none,
-                     {"NODE.LST", "NODE.PAR"},
-                     {}});
-    cases.push_back({"a read-only directory",
-                     {"ro/NODE.PAR"},
-                     [](const ScratchDir& dir) {
-                         ASSERT_TRUE(dir.make_dir("ro"));
-                         ASSERT_TRUE(dir.write_file("ro/NODE.PAR", kCleanFile));
-                         ASSERT_TRUE(dir.write_file("ro/NODE.BIN", kOldBinary));
-                         ASSERT_TRUE(dir.write_file("ro/NODE.LST", kOldList));
-                         ASSERT_EQ(chmod(dir.file("ro").c_str(), 0555), 0);
-                     },
-                     false,
-                     {},
-                     true,
-                     "\n\aCan't open output file\n",
-                     Binary::old_or_none,
-                     {"NODE.PAR", "ro"},
-                     {{"ro/NODE.BIN", kOldBinary}, {"ro/NODE.LST", kOldList}}});
+    cases.push_back({.what = "a limit set by the shell",
+                     .arguments = {"NODE.PAR"},
+                     .outputs_exist = true,
+                     .file_size_limit = 40 * 512,
+                     .after_compile = kQuestion + kWritingBinary + kWriteError,
+                     .binary = Binary::old_or_none,
+                     .listing = all});
+    cases.push_back({.what = "the list file a link into a missing directory",
+                     .arguments = {"NODE.PAR"},
+                     .prepare =
+                         [](const ScratchDir& dir) {
+                             ASSERT_EQ(symlink("GONE/NODE.LST", dir.file("NODE.LST").c_str()), 0);
+                         },
+                     .file_size_signal_ignored = true,
+                     .after_compile = "\n\aCan't open list file\n",
+                     .binary = Binary::old_or_none,
+                     .listing = {"NODE.LST", "NODE.PAR"}});
+    cases.push_back({.what = "a read-only directory",
+                     .arguments = {"ro/NODE.PAR"},
+                     .prepare =
+                         [](const ScratchDir& dir) {
+                             ASSERT_TRUE(dir.make_dir("ro"));
+                             ASSERT_TRUE(dir.write_file("ro/NODE.PAR", kCleanFile));
+                             ASSERT_TRUE(dir.write_file("ro/NODE.BIN", kOldBinary));
+                             ASSERT_TRUE(dir.write_file("ro/NODE.LST", kOldList));
+                             ASSERT_EQ(chmod(dir.file("ro").c_str(), 0555), 0);
+                         },
+                     .file_size_signal_ignored = true,
+                     .after_compile = "\n\aCan't open output file\n",
+                     .binary = Binary::old_or_none,
+                     .listing = {"NODE.PAR", "ro"},
+                     .kept = {{"ro/NODE.BIN", kOldBinary}, {"ro/NODE.LST", kOldList}}});
     // Walked through, but never readable, so never synced.
-    cases.push_back({"a binary file in a directory that may only be searched",
-                     {"NODE.PAR", "sx/OUT.BIN"},
-                     [](const ScratchDir& dir) {
-                         ASSERT_TRUE(dir.make_dir("sx"));
-                         ASSERT_EQ(chmod(dir.file("sx").c_str(), 0311), 0);
-                     },
-                     false,
-                     {},
-                     true,
-                     "\n\aCan't open output file\n",
-                     Binary::old_or_none,
-                     {"NODE.PAR", "sx"},
-                     {}});
-    cases.push_back({"a read-only binary file in a writable directory",
-                     {"NODE.PAR"},
-                     [](const ScratchDir& dir) {
-                         ASSERT_TRUE(dir.write_file("NODE.BIN", kOldBinary));
-                         ASSERT_EQ(chmod(dir.file("NODE.BIN").c_str(), 0444), 0);
-                     },
-                     false,
-                     {},
-                     true,
-                     "\n\aCan't open output file\n",
-                     Binary::old_or_none,
-                     {"NODE.BIN", "NODE.PAR"},
-                     {{"NODE.BIN", kOldBinary}}});
-    cases.push_back({"a binary file in a missing directory",
-                     {"NODE.PAR", "NOWHERE/OUT.BIN"},
-                     nullptr,
-                     false,
-                     {},
-                     true,
-                     "\n\aCan't open output file\n",
-                     Binary::old_or_none,
-                     parameter_only,
-                     {}});
-    cases.push_back({"a device that refuses the binary file",
-                     {"NODE.PAR", "/dev/full"},
-                     nullptr,
-                     false,
-                     {},
-                     true,
+    cases.push_back({.what = "a binary file in a directory that may only be searched",
+                     .arguments = {"NODE.PAR", "sx/OUT.BIN"},
+                     .prepare =
+                         [](const ScratchDir& dir) {
+                             ASSERT_TRUE(dir.make_dir("sx"));
+                             ASSERT_EQ(chmod(dir.file("sx").c_str(), 0311), 0);
+                         },
+                     .file_size_signal_ignored = true,
+                     .after_compile = "\n\aCan't open output file\n",
+                     .binary = Binary::old_or_none,
+                     .listing = {"NODE.PAR", "sx"}});
+    cases.push_back({.what = "a read-only binary file in a writable directory",
+                     .arguments = {"NODE.PAR"},
+                     .prepare =
+                         [](const ScratchDir& dir) {
+                             ASSERT_TRUE(dir.write_file("NODE.BIN", kOldBinary));
+                             ASSERT_EQ(chmod(dir.file("NODE.BIN").c_str(), 0444), 0);
+                         },
+                     .file_size_signal_ignored = true,
+                     .after_compile = "\n\aCan't open output file\n",
+                     .binary = Binary::old_or_none,
+                     .listing = {"NODE.BIN", "NODE.PAR"},
+                     .kept = {{"NODE.BIN", kOldBinary}}});
+    cases.push_back({.what = "a binary file in a missing directory",
+                     .arguments = {"NODE.PAR", "NOWHERE/OUT.BIN"},
+                     .file_size_signal_ignored = true,
+                     .after_compile = "\n\aCan't open output file\n",
+                     .binary = Binary::old_or_none,
+                     .listing = parameter_only});
+    cases.push_back({.what = "a device that refuses the binary file",
+                     .arguments = {"NODE.PAR", "/dev/full"},
+                     .file_size_signal_ignored = true,
                      // A device is written in place, with no question.
-                     "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
-                     Binary::old_or_none,
-                     parameter_only,
-                     {}});
-    cases.push_back({"a read-only list file",
-                     {"NODE.PAR"},
-                     [](const ScratchDir& dir) {
-                         ASSERT_TRUE(dir.write_file("NODE.LST", kOldList));
-                         ASSERT_EQ(chmod(dir.file("NODE.LST").c_str(), 0444), 0);
-                     },
-                     false,
-                     {},
-                     true,
-                     kWritingBinary + " OK!" + kWritingList + "\n\aCan't open list file\n",
-                     Binary::complete,
-                     all,
-                     {{"NODE.LST", kOldList}}});
-    cases.push_back({"a directory in the way of the list file",
-                     {"NODE.PAR"},
-                     [](const ScratchDir& dir) { ASSERT_TRUE(dir.make_dir("NODE.LST")); },
-                     false,
-                     {},
-                     true,
-                     kWritingBinary + " OK!" + kWritingList + "\n\aCan't open list file\n",
-                     Binary::complete,
-                     all,
-                     {}});
-    cases.push_back({"a device that refuses the list file",
-                     {"NODE.PAR"},
-                     [](const ScratchDir& dir) {
-                         ASSERT_EQ(symlink("/dev/full", dir.file("NODE.LST").c_str()), 0);
-                     },
-                     false,
-                     {},
-                     true,
-                     kWritingBinary + " OK!" + kWritingList + kWriteError,
-                     Binary::complete,
-                     all,
-                     {}});
+                     .after_compile = "\nWriting binary file \"/DEV/FULL\"..." + kWriteError,
+                     .binary = Binary::old_or_none,
+                     .listing = parameter_only});
+    cases.push_back(
+        {.what = "a read-only list file",
+         .arguments = {"NODE.PAR"},
+         .prepare =
+             [](const ScratchDir& dir) {
+                 ASSERT_TRUE(dir.write_file("NODE.LST", kOldList));
+                 ASSERT_EQ(chmod(dir.file("NODE.LST").c_str(), 0444), 0);
+             },
+         .file_size_signal_ignored = true,
+         .after_compile = kWritingBinary + " OK!" + kWritingList + "\n\aCan't open list file\n",
+         .binary = Binary::complete,
+         .listing = all,
+         .kept = {{"NODE.LST", kOldList}}});
+    cases.push_back(
+        {.what = "a directory in the way of the list file",
+         .arguments = {"NODE.PAR"},
+         .prepare = [](const ScratchDir& dir) { ASSERT_TRUE(dir.make_dir("NODE.LST")); },
+         .file_size_signal_ignored = true,
+         .after_compile = kWritingBinary + " OK!" + kWritingList + "\n\aCan't open list file\n",
+         .binary = Binary::complete,
+         .listing = all});
+    cases.push_back({.what = "a device that refuses the list file",
+                     .arguments = {"NODE.PAR"},
+                     .prepare =
+                         [](const ScratchDir& dir) {
+                             ASSERT_EQ(symlink("/dev/full", dir.file("NODE.LST").c_str()), 0);
+                         },
+                     .file_size_signal_ignored = true,
+                     .after_compile = kWritingBinary + " OK!" + kWritingList + kWriteError,
+                     .binary = Binary::complete,
+                     .listing = all});
     return cases;
 }
 
@@ -295,7 +274,7 @@ TEST(FaultInjection, AStandardErrorThatIsGoneDoesNotEndTheRun) {
                          "\n";
     }
     for (const std::string& text : {std::string(kCleanFile), "SPEED 8\nMODE 1 1200\nPARMS s 0 1\n" +
-                                                              with_warnings + "END\n"}) {
+                                                                 with_warnings + "END\n"}) {
         ScratchDir dir;
         ASSERT_TRUE(dir.write_file("NODE.PAR", text));
         const ProcessResult result = test::run_rezed_in(dir, {"NODE.PAR"}, {.stderr_closed = true});
@@ -335,8 +314,8 @@ TEST(FaultInjection, AParameterFileThatCannotBeReadWritesNothing) {
         ASSERT_EQ(chmod(dir.file("SECRET.PAR").c_str(), 0200), 0);
         test::hand_to_unprivileged_user(dir);
         const std::vector<std::string> before = dir.list();
-        const ProcessResult result = run_process(
-            {program.path(), c.name, "OUT.BIN"}, {.working_dir = dir.path(), .unprivileged = true});
+        const ProcessResult result = run_process({program.path(), c.name, "OUT.BIN"},
+                                                 {.working_dir = dir.path(), .unprivileged = true});
         EXPECT_EQ(after_banner(result), c.after_banner) << c.what;
         EXPECT_EQ(result.exit_status, 1) << c.what;
         EXPECT_EQ(dir.list(), before) << c.what;
@@ -361,7 +340,7 @@ struct Injection {
     int fail_at = 0; // 0: none fails
     bool fail_next_unlink = false;
     bool fail_next_read = false; // after the injected failure, the next read fails too
-    bool unnamed_files = true; // false: the file system refuses unnamed files (EOPNOTSUPP)
+    bool unnamed_files = true;   // false: the file system refuses unnamed files (EOPNOTSUPP)
     // The kernel links an unnamed file only through /proc/self/fd (ENOENT for the descriptor).
     bool descriptor_link_refused = false;
     // A file system that cannot sync a directory at all answers EINVAL.
@@ -387,9 +366,9 @@ struct Injection {
 };
 
 Injection injection;
-std::map<int, Role> roles;                 // of open descriptors
-std::map<std::string, Role> temporaries;   // names in the directory
-int directories_resolved = 0;              // directories opened for reading
+std::map<int, Role> roles;               // of open descriptors
+std::map<std::string, Role> temporaries; // names in the directory
+int directories_resolved = 0;            // directories opened for reading
 int outputs_opened = 0;
 
 bool fails(FileOperation kind, Role role) {
@@ -491,7 +470,7 @@ void* fake_map(int fd, std::size_t size) {
 
 ssize_t fake_write(int fd, const void* buffer, std::size_t count) {
     return fails(FileOperation::write, role_of(fd)) ? -1
-                                                   : system_file_calls().write(fd, buffer, count);
+                                                    : system_file_calls().write(fd, buffer, count);
 }
 
 int fake_sync(int fd) {
@@ -577,9 +556,16 @@ int fake_unlink(int directory, const char* name, int flags) {
     return system_file_calls().unlink(directory, name, flags);
 }
 
-constexpr FileCalls kFakeCalls = {fake_open,  fake_read,   fake_map,  fake_write,
-                                  fake_sync,  fake_link,   fake_rename, fake_directory_sync,
-                                  fake_close, fake_unlink};
+// rezed makes no directory: a run that did would meet an operation the table does not know.
+int fake_make_directory(int directory, const char* name, mode_t mode) {
+    return fails(FileOperation::make_directory, Role::other)
+               ? -1
+               : system_file_calls().make_directory(directory, name, mode);
+}
+
+constexpr FileCalls kFakeCalls = {fake_open,   fake_read,           fake_map,   fake_write,
+                                  fake_sync,   fake_link,           fake_rename, fake_directory_sync,
+                                  fake_close,  fake_unlink,         fake_make_directory};
 
 struct SeamRun {
     Injection injection;
@@ -627,13 +613,7 @@ SeamRun run_through_seam(const ScratchDir& dir, const Injection& setup) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
     run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::FILE* text = std::fopen(errors.c_str(), "r");
-    for (int c; text != nullptr && (c = std::fgetc(text)) != EOF;) {
-        run.stderr_text += static_cast<char>(c);
-    }
-    if (text != nullptr) {
-        std::fclose(text);
-    }
+    run.stderr_text = test::read_file_text(errors).value_or("");
     std::filesystem::remove(errors);
     std::filesystem::remove(answer);
     return run;
@@ -641,13 +621,13 @@ SeamRun run_through_seam(const ScratchDir& dir, const Injection& setup) {
 
 // How a run ends, by the operation that failed.
 enum class Outcome {
-    clean,               // the failure costs nothing the run needs
-    silent_end,          // the program file cannot be opened: no message, not even the banner
-    corrupted,           // the program file cannot be read
-    no_lines,            // the parameter file's read fails: as an empty file
-    binary_refused,      // before the question
-    list_refused,        // before the question
-    binary_not_created,  // its new file, made before the question
+    clean,              // the failure costs nothing the run needs
+    silent_end,         // the program file cannot be opened: no message, not even the banner
+    corrupted,          // the program file cannot be read
+    no_lines,           // the parameter file's read fails: as an empty file
+    binary_refused,     // before the question
+    list_refused,       // before the question
+    binary_not_created, // its new file, made before the question
     binary_write_error,
     list_not_created,
     list_write_error,
@@ -790,8 +770,9 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
                     EXPECT_FALSE(dir.read_file("NODE.BIN")) << context;
                 }
                 if (run.injection.list_placed) {
-                    EXPECT_TRUE(dir.read_file("NODE.LST").value_or("").ends_with(
-                        "Binary Outputs:  0000 0000 0000 0000\r\n"))
+                    EXPECT_TRUE(dir.read_file("NODE.LST")
+                                    .value_or("")
+                                    .ends_with("Binary Outputs:  0000 0000 0000 0000\r\n"))
                         << context; // complete
                 } else {
                     EXPECT_EQ(dir.read_file("NODE.LST"),
@@ -861,8 +842,7 @@ TEST(FaultInjection, EachDirectoryThatGainedAnOutputIsSyncedOnce) {
         struct stat status;
         EXPECT_EQ(stat(path.c_str(), &status), 0);
         for (const Injection::SyncedDirectory& entry : run.injection.synced) {
-            if (entry.syncs > 0 && entry.device == status.st_dev &&
-                entry.inode == status.st_ino) {
+            if (entry.syncs > 0 && entry.device == status.st_dev && entry.inode == status.st_ino) {
                 return entry.syncs;
             }
         }
@@ -927,7 +907,8 @@ TEST(FaultInjection, ATemporaryThatCannotBeRemovedIsNamed) {
             return name.starts_with(".rezed-");
         });
         ASSERT_NE(left, names.end()) << describe(run.injection, true);
-        const std::string named = "Temporary file \"" + dir.file(*left) + "\" could not be removed\n";
+        const std::string named =
+            "Temporary file \"" + dir.file(*left) + "\" could not be removed\n";
         EXPECT_TRUE(run.stderr_text.ends_with(kWriteError + named))
             << describe(run.injection, true) << run.stderr_text;
         EXPECT_EQ(run.exit_status, 1);

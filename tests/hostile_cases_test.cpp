@@ -3,6 +3,7 @@
 // says, byte for byte, and nothing else.
 #include "payload/payload_set.h"
 #include "tests/support/expected_block.h"
+#include "tests/support/extractable_image.h"
 #include "tests/support/rezed_runs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
@@ -23,15 +24,24 @@ using test::kCleanFile;
 
 // What a path holds after the run.
 struct Held {
-    enum class Kind { bytes, directory, list_report } kind;
-    std::string content; // the bytes, or the list report's parameter file line
+    enum class Kind { bytes, directory, list_report, link } kind;
+    std::string content; // the bytes, the list report's parameter file line, the link's target
 };
 
+Held bytes_held(std::string content) {
+    return {Held::Kind::bytes, std::move(content)};
+}
+Held directory_held() {
+    return {Held::Kind::directory, ""};
+}
 Held bytes(std::string content) {
     return {Held::Kind::bytes, std::move(content)};
 }
 Held directory() {
     return {Held::Kind::directory, ""};
+}
+Held link_to(std::string target) {
+    return {Held::Kind::link, std::move(target)};
 }
 // A list report of kCleanFile's block, compiled from the parameter file shown as parameter.
 Held list_report(std::string parameter) {
@@ -102,6 +112,41 @@ std::string past_path_max(const std::string& name) {
     return path + name;
 }
 
+// An image made with programs that look like an operator's own, and the programs that
+// --extract must give back from it, byte for byte.
+struct ExtractableImage {
+    std::string image;
+    std::map<std::string, std::string> programs; // by file name
+};
+
+ExtractableImage extractable_image() {
+    ScratchDir compile;
+    const test::ProgramSet set = {test::look_real(PayloadId::ax25_card_program),
+                                  test::look_real(PayloadId::terminal_card_program),
+                                  test::look_real(PayloadId::normal_image)};
+    ExtractableImage made{test::image_made_with(compile,
+                                                "MYCALL qx1abc 0 9\nSPEED 8\nMODE 1 1200 d\n"
+                                                "PARMS s 5 1\nTERMINAL 1\nEND\n",
+                                                false, set),
+                          {}};
+    // The master as supplied, but for the checksum that the image carries in its slot.
+    std::string master = set.master;
+    master.replace(test::kChecksumSlot, 2, made.image.substr(test::kMaster + test::kChecksumSlot, 2));
+    made.programs = {{"Ax25CardProgram.bin", set.ax25},
+                     {"TerminalCardProgram.bin", set.terminal},
+                     {"NormalImage.bin", master}};
+    return made;
+}
+
+// What a directory of extracted programs holds, as entries below it.
+void add_programs(std::map<std::string, Held>& after, const std::string& directory,
+                  const ExtractableImage& made) {
+    after[directory] = directory_held();
+    for (const auto& [name, bytes] : made.programs) {
+        after[directory + "/" + name] = bytes_held(bytes);
+    }
+}
+
 struct HostileCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files; // written first; "x/" makes a directory
@@ -116,7 +161,7 @@ std::vector<HostileCase> hostile_cases() {
     const std::string par = kCleanFile;
     const std::string long_parameter = past_path_max("NODE.PAR");
     const std::string long_stem = past_path_max("NODE");
-    return {
+    std::vector<HostileCase> cases = {
         {"closed standard descriptors and a flood of warnings",
          {{"W.PAR", kFloodFile}},
          "exec \"$REZED\" -y W.PAR 0<&- 1>&- 2>&-",
@@ -226,14 +271,69 @@ std::vector<HostileCase> hostile_cases() {
          0,
          {{"B.PAR", bytes(kBomFile)}, {"B.BIN", bytes(bom_image())},
           {"B.LST", list_report("B.PAR")}}},
+        {"a byte-order mark read by rezed-net",
+         {{"B.PAR", kBomFile}},
+         "\"$REZED_NET\" B.PAR 2> net.txt",
+         0,
+         {{"B.PAR", bytes(kBomFile)},
+          {"net.txt", bytes("B.PAR:1: note: QX7ABC 0-7 has no link to or from any node\n"
+                            "rezed-net: 1 node, 0 links; 0 errors, 0 warnings, 1 note\n")}}},
     };
+    const ExtractableImage made = extractable_image();
+    HostileCase closed{"rezed-inspect --extract with closed standard descriptors",
+                       {{"IMG.BIN", made.image}},
+                       "exec \"$REZED_INSPECT\" --extract out IMG.BIN 0<&- 1>&- 2>&-",
+                       0,
+                       {{"IMG.BIN", bytes(made.image)}}};
+    add_programs(closed.after, "out", made);
+    cases.push_back(closed);
+    HostileCase long_name{"rezed-inspect --extract into a name past PATH_MAX",
+                          {{"IMG.BIN", made.image}, {"out/", ""}},
+                          "\"$REZED_INSPECT\" --extract '" + past_path_max("out") +
+                              "' IMG.BIN > /dev/null",
+                          0,
+                          {{"IMG.BIN", bytes(made.image)}}};
+    add_programs(long_name.after, "out", made);
+    cases.push_back(long_name);
+    cases.push_back({"rezed-inspect --extract onto the image itself, past PATH_MAX",
+                     {{"IMG.BIN", made.image}},
+                     "\"$REZED_INSPECT\" --extract '" + past_path_max("IMG.BIN") +
+                         "' IMG.BIN > report.txt",
+                     2,
+                     {{"IMG.BIN", bytes(made.image)},
+                      {"report.txt",
+                       bytes(past_path_max("IMG.BIN") + " exists and is no directory: nothing "
+                                                        "extracted\n")}}});
+    cases.push_back({"rezed-inspect --extract through another user's link in a sticky directory",
+                     {{"IMG.BIN", made.image}, {"victim/", ""}},
+                     "mkdir -m 1777 sticky && ln -s ../victim sticky/progs && "
+                     "chown -h 65534:65534 sticky/progs && "
+                     "\"$REZED_INSPECT\" --extract sticky/progs/new IMG.BIN > report.txt",
+                     2,
+                     {{"IMG.BIN", bytes(made.image)},
+                      {"victim", directory()},
+                      {"sticky", directory()},
+                      {"sticky/progs", link_to("../victim")},
+                      {"report.txt", bytes("cannot write sticky/progs/new\n")}},
+                     true});
+#ifdef REZED_NET_HAS_MAP
+    cases.push_back({"a map past PATH_MAX that leads to a file to check",
+                     {{"NODE.PAR", par}},
+                     "\"$REZED_NET\" --map-format svg --map '" + long_parameter +
+                         "' NODE.PAR 2> net.txt",
+                     2,
+                     {{"NODE.PAR", bytes(par)},
+                      {"net.txt", bytes("rezed-net: the map " + long_parameter +
+                                        " would replace a file given to check\n")}}});
+#endif
+    return cases;
 }
 
 // Every entry below root, by its path relative to root.
 std::map<std::string, std::filesystem::file_status> entries_below(const std::string& root) {
     std::map<std::string, std::filesystem::file_status> entries;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
-        entries[std::filesystem::relative(entry.path(), root).string()] = entry.symlink_status();
+        entries[entry.path().lexically_relative(root).string()] = entry.symlink_status();
     }
     return entries;
 }
@@ -241,13 +341,21 @@ std::map<std::string, std::filesystem::file_status> entries_below(const std::str
 void expect_held(const ScratchDir& dir, const std::string& name, const Held& held,
                  const std::string& context) {
     if (held.kind == Held::Kind::directory) {
-        EXPECT_TRUE(std::filesystem::is_directory(dir.file(name))) << context << ": " << name;
+        EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::symlink_status(dir.file(name))))
+            << context << ": " << name;
+        return;
+    }
+    if (held.kind == Held::Kind::link) {
+        ASSERT_TRUE(std::filesystem::is_symlink(dir.file(name))) << context << ": " << name;
+        EXPECT_EQ(std::filesystem::read_symlink(dir.file(name)).string(), held.content)
+            << context << ": " << name;
         return;
     }
     ASSERT_TRUE(std::filesystem::is_regular_file(dir.file(name))) << context << ": " << name;
     const std::optional<std::string> content = dir.read_file(name);
     switch (held.kind) {
     case Held::Kind::directory:
+    case Held::Kind::link:
         return;
     case Held::Kind::bytes:
         ASSERT_TRUE(content) << context << ": " << name;

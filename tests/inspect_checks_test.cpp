@@ -6,14 +6,13 @@
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/terminal_session.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,10 +23,7 @@ constexpr std::size_t kMaster = 0x8000;   // the master image in the binary
 constexpr std::size_t kChecksum = 0xFFFC; // image_checksum, high byte first
 
 std::string example_text() {
-    std::ifstream file(REZED_SOURCE_DIR "/examples/QX1ABC.PAR", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return test::read_source_file("examples/QX1ABC.PAR");
 }
 
 // The example compiled into dir: QX1ABC.BIN and QX1ABC.LST.
@@ -73,13 +69,7 @@ std::vector<std::string> failed_lines(const std::string& out) {
     return failed;
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
+using test::joined;
 
 TEST(InspectChecks, SoundImageIsReportedLikeItsListFile) {
     ScratchDir dir;
@@ -395,6 +385,8 @@ TEST(InspectChecks, CommandLine) {
         "Options:\n"
         "\t--input-format=bin|ihex|srec|par  read every file as this format\n"
         "\t--fill=BYTE   fill the addresses a text dump leaves out (--fill=0xFF: erased)\n"
+        "\t--strict      with --par: also check the recovered file with rezed's strict rules;\n"
+        "\t              --strict=error: a finding of them fails the check\n"
         "\t-h, --help    show this text\n"
         "\t--version     show the version\n";
     const std::pair<std::vector<std::string>, std::string> bad[] = {

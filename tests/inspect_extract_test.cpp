@@ -9,12 +9,15 @@
 #include "tests/support/extractable_image.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 #include "tools/operator_like_program.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <sys/wait.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -28,7 +31,6 @@ using test::kChecksumSlot;
 using test::kTerminalAt;
 using test::look_real;
 using test::ProgramSet;
-using test::read_file;
 using test::shipped;
 
 std::string file_in(const ScratchDir& dir, const std::string& name) {
@@ -173,7 +175,8 @@ TEST(InspectExtract, LeavesOutStandInsAndRefusesAnImageOfStandInsOnly) {
         // The operator's program comes back as the build took it (a master but its checksum).
         const std::string extracted = file_in(dir, "carried/" + name + ".bin");
         const std::string original =
-            read_file(std::string(REZED_TEST_PAYLOAD_DIR) + "/" + name + ".bin");
+            test::read_file_text(std::string(REZED_TEST_PAYLOAD_DIR) + "/" + name + ".bin")
+                .value_or("");
         EXPECT_TRUE(shape.kind == PayloadKind::master_image
                         ? outside_checksum_slot(extracted) == outside_checksum_slot(original)
                         : extracted == original)
@@ -217,7 +220,7 @@ TEST(InspectExtract, WritesNothingFromADamagedImageOrOverAnExistingFile) {
     const ProcessResult blocked = run_process({REZED_INSPECT_EXE, "--extract", "out", "SOUND.BIN"},
                                               {.working_dir = dir.path()});
     EXPECT_EQ(blocked.exit_status, 2); // a file that cannot be written
-    EXPECT_EQ(blocked.stdout_text, "out/NormalImage.bin exists already: not overwritten\n");
+    EXPECT_EQ(blocked.stdout_text, "out is not empty: nothing extracted\n");
     EXPECT_EQ(file_in(dir, "out/NormalImage.bin"), "kept");
     EXPECT_FALSE(dir.read_file("out/Ax25CardProgram.bin").has_value());
 }
@@ -229,12 +232,12 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
                             look_real(PayloadId::normal_image)};
     ASSERT_TRUE(dir.write_file("NODE.BIN", image_made_with(dir, kNormalText, false, set)));
     ASSERT_TRUE(dir.make_dir("out"));
-    // A link that leads nowhere names no file to write: nothing is written through it.
+    // A directory that holds anything, even a link that leads nowhere, is not the programs' own.
     ASSERT_EQ(symlink("../ELSEWHERE.bin", dir.file("out/NormalImage.bin").c_str()), 0);
     const ProcessResult dangling = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
                                                {.working_dir = dir.path()});
     EXPECT_EQ(dangling.exit_status, 2); // a file that cannot be written
-    EXPECT_EQ(dangling.stdout_text, "cannot write out/NormalImage.bin\n");
+    EXPECT_EQ(dangling.stdout_text, "out is not empty: nothing extracted\n");
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "out"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("out")),
                             std::filesystem::directory_iterator()),
@@ -249,10 +252,21 @@ TEST(InspectExtract, WritesAllProgramsOrNoneThroughLinksItMayFollow) {
     EXPECT_EQ(full.exit_status, 2); // a file that cannot be written
     EXPECT_EQ(full.stdout_text, "cannot write out/NormalImage.bin\n");
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("out")));
+    EXPECT_EQ(dir.list(), (std::vector<std::string>{"NODE.BIN", "NODE.LST", "NODE.PAR", "out"}));
     const ProcessResult again = run_process({REZED_INSPECT_EXE, "--extract", "out", "NODE.BIN"},
                                             {.working_dir = dir.path()});
     EXPECT_EQ(again.exit_status, 0) << again.stdout_text;
     EXPECT_TRUE(file_in(dir, "out/TerminalCardProgram.bin") == set.terminal);
+}
+
+// Whether any entry below root is a temporary name of the output layer.
+bool holds_temporary_anywhere(const std::string& root) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().filename().string().starts_with(".rezed-")) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Counts the links of the file seam and fails the third.
@@ -280,12 +294,144 @@ TEST(InspectExtract, AProgramThatCannotTakeItsNameTakesTheOthersAway) {
         allow_unnamed_files(unnamed);
         const FileCalls& previous = use_file_calls(calls);
         std::string report;
-        const bool written = write_extracted_programs(plan, dir.file("out"), report);
+        const bool written = write_extracted_programs(plan, dir.file("out"), report,
+                                                      [](const std::string&) { return true; });
         use_file_calls(previous);
         allow_unnamed_files(true);
         EXPECT_FALSE(written) << unnamed;
         EXPECT_EQ(report, "cannot write " + dir.file("out") + "/NormalImage.bin\n") << unnamed;
-        EXPECT_TRUE(std::filesystem::is_empty(dir.file("out"))) << unnamed;
+        EXPECT_EQ(dir.list(), std::vector<std::string>{}) << unnamed; // no out, no temporary
+    }
+}
+
+// A seam that counts every file operation and raises a signal at the one numbered raise_at.
+int operations = 0;
+int raise_at = 0;
+int signal_to_raise = 0;
+
+void count_and_raise() {
+    if (++operations == raise_at) {
+        raise(signal_to_raise);
+    }
+}
+
+FileCalls raising_calls() {
+    static FileCalls calls = [] {
+        FileCalls c = system_file_calls();
+        c.open = [](int d, const char* n, int f, mode_t m) {
+            count_and_raise();
+            return system_file_calls().open(d, n, f, m);
+        };
+        c.write = [](int fd, const void* b, std::size_t n) {
+            count_and_raise();
+            return system_file_calls().write(fd, b, n);
+        };
+        c.sync = [](int fd) {
+            count_and_raise();
+            return system_file_calls().sync(fd);
+        };
+        c.link = [](int fd, const char* f, int td, const char* t, int fl) {
+            count_and_raise();
+            return system_file_calls().link(fd, f, td, t, fl);
+        };
+        c.rename = [](int fd, const char* f, int td, const char* t) {
+            count_and_raise();
+            return system_file_calls().rename(fd, f, td, t);
+        };
+        c.directory_sync = [](int fd) {
+            count_and_raise();
+            return system_file_calls().directory_sync(fd);
+        };
+        c.close = [](int fd) {
+            count_and_raise();
+            return system_file_calls().close(fd);
+        };
+        c.unlink = [](int d, const char* n, int f) {
+            count_and_raise();
+            return system_file_calls().unlink(d, n, f);
+        };
+        c.make_directory = [](int d, const char* n, mode_t m) {
+            count_and_raise();
+            return system_file_calls().make_directory(d, n, m);
+        };
+        return c;
+    }();
+    return calls;
+}
+
+// A run ended by a signal at any operation of the extraction, one the run holds back (SIGTERM)
+// or one it cannot (a fault's SIGSEGV), on a file system with and without unnamed files: the
+// new directory stands whole or not at all, and no temporary is left.
+TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
+    const ExtractionPlan plan = {{{PayloadId::ax25_card_program, {1, 2}},
+                                  {PayloadId::terminal_card_program, {3, 4, 5}},
+                                  {PayloadId::normal_image, {6}}},
+                                 {},
+                                 {}};
+    const std::vector<std::pair<std::string, std::string>> complete = {
+        {"Ax25CardProgram.bin", "\x01\x02"},
+        {"NormalImage.bin", "\x06"},
+        {"TerminalCardProgram.bin", "\x03\x04\x05"}};
+    for (const bool unnamed : {true, false}) {
+        for (const int signal_number : {SIGTERM, SIGSEGV}) {
+            int count = 0;
+            for (int n = 1; n == 1 || n <= count; ++n) {
+                ScratchDir dir;
+                ASSERT_TRUE(dir.make_dir("parent"));
+                std::fflush(nullptr);
+                const pid_t child = fork();
+                ASSERT_GE(child, 0);
+                if (child == 0) {
+                    allow_unnamed_files(unnamed);
+                    operations = 0;
+                    raise_at = n;
+                    signal_to_raise = signal_number;
+                    const FileCalls calls = raising_calls();
+                    use_file_calls(calls);
+                    std::string report;
+                    const bool written = write_extracted_programs(
+                        plan, dir.file("parent/out"), report,
+                        [](const std::string&) { return true; });
+                    use_file_calls(system_file_calls());
+                    _exit(written ? std::min(operations, 200) : 255);
+                }
+                int status = 0;
+                ASSERT_EQ(waitpid(child, &status, 0), child);
+                const std::string context = std::to_string(n) + " of " + std::to_string(count) +
+                                            ", signal " + std::to_string(signal_number) +
+                                            (unnamed ? "" : ", named temporaries");
+                if (n == 1 && WIFEXITED(status)) {
+                    ADD_FAILURE() << context << ": the signal did not end the run";
+                }
+                if (count == 0) {
+                    // The run that counts: the same extraction without a signal.
+                    ScratchDir counting;
+                    std::string report;
+                    operations = 0;
+                    raise_at = 0;
+                    allow_unnamed_files(unnamed);
+                    const FileCalls calls = raising_calls();
+                    use_file_calls(calls);
+                    EXPECT_TRUE(write_extracted_programs(plan, counting.file("out"), report,
+                                                         [](const std::string&) { return true; }));
+                    use_file_calls(system_file_calls());
+                    allow_unnamed_files(true);
+                    count = operations;
+                }
+                EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << context;
+                EXPECT_FALSE(holds_temporary_anywhere(dir.path())) << context;
+                if (std::filesystem::exists(dir.file("parent/out"))) {
+                    std::vector<std::pair<std::string, std::string>> found;
+                    for (const auto& entry :
+                         std::filesystem::directory_iterator(dir.file("parent/out"))) {
+                        const std::string name = entry.path().filename().string();
+                        found.emplace_back(name, file_in(dir, "parent/out/" + name));
+                    }
+                    std::sort(found.begin(), found.end());
+                    EXPECT_EQ(found, complete) << context;
+                }
+            }
+        }
     }
 }
 

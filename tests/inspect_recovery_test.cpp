@@ -3,6 +3,7 @@
 // configuration that no parameter file produces.
 #include "inspect/parameter_file_writer.h"
 #include "tests/support/compile_fixture.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -21,13 +22,7 @@ RecoveredParameterFile recover(CompileFixture& fixture) {
         ListSource{fixture.block(), fixture.images().channel_mode_table, solo});
 }
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) {
-        text += line + "\n";
-    }
-    return text;
-}
+using test::joined;
 
 TEST(ParameterFileRecovery, ExampleComesBackInCommandOrder) {
     CompileFixture fixture;

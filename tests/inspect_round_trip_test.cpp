@@ -4,13 +4,12 @@
 // date line).
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,13 +134,6 @@ std::vector<ParameterFile> command_form_files() {
     return files;
 }
 
-std::string read_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The example and every parameter file the tests keep, under their own names.
 std::vector<ParameterFile> repository_files() {
     std::vector<ParameterFile> files;
@@ -157,7 +149,7 @@ std::vector<ParameterFile> repository_files() {
                 for (char& c : name) {
                     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
                 }
-                files.push_back({entry.path().string(), name, read_text(entry.path())});
+                files.push_back({entry.path().string(), name, test::read_file_text(entry.path().string()).value_or("")});
             }
         }
     }

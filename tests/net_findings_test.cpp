@@ -2,13 +2,12 @@
 // line by line, with the exact lines it must report and its exit status;
 // and the example network against its golden file.
 #include "tests/support/net_run.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace rezed {
 namespace {
@@ -265,6 +264,13 @@ const NetCase kCases[] = {
      "QX2BBB.PAR:8: note: link to QX7ZZZ on port 2 names no node of the files given\n"
      "rezed-net: 2 nodes, 2 links; 0 errors, 0 warnings, 1 note\n",
      0},
+    // QX2BBB writes QX3CCC with another SSID than QX1AAA does: both name the same node.
+    {"a route via a station that names the destination in its own way",
+     {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS qx2bbb qx3ccc-2\n"),
+      relay("QX2BBB", "LINKS 1 qx1aaa\nLINKS 2 qx3ccc-5\n"),
+      {"QX3CCC.PAR", "MYCALL qx3ccc 0 7\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx2bbb\nEND\n"}},
+     {},
+     clean("3 nodes, 2 links"), 0},
     // Each sends QX7ZZZ's traffic to the other: reported once, at the first of the two.
     {"a route that loops between two nodes",
      {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS qx2bbb qx7zzz\n"),
@@ -433,10 +439,7 @@ TEST(NetReach, FromANodeThatNoFileHoldsIsABadCommandLine) {
     }
 }
 
-std::string read_source_file(const std::string& relative) {
-    std::ifstream in(std::string(REZED_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_source_file;
 
 // The example network's files, as the shell lists examples/network/*.PAR in the C locale.
 std::vector<std::string> example_network() {

@@ -1,11 +1,10 @@
 #include "tests/support/block_cases.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 
 namespace rezed {
 namespace {
@@ -18,10 +17,7 @@ using test::mode_table_differences;
 using test::warning_at;
 
 std::string example_file() {
-    std::ifstream file(REZED_SOURCE_DIR "/examples/QX1ABC.PAR", std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
+    return test::read_source_file("examples/QX1ABC.PAR");
 }
 
 TEST(ParameterFile, ExampleFillsEveryFieldItNames) {

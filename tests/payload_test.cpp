@@ -7,6 +7,7 @@
 #include "tests/support/carried_programs.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -26,15 +27,8 @@ Bytes read_program(const std::string& directory, PayloadId id) {
     const PayloadShape& shape = payload_shape(id);
     const std::string path =
         directory + "/" + std::string(shape.name) + std::string(kPayloadFileSuffix);
-    Bytes bytes;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        int c;
-        while ((c = std::fgetc(file)) != EOF) {
-            bytes.push_back(static_cast<std::uint8_t>(c));
-        }
-        std::fclose(file);
-    }
-    return bytes;
+    const std::string text = test::read_file_text(path).value_or("");
+    return Bytes(text.begin(), text.end());
 }
 
 Bytes read_shipped(PayloadId id) {

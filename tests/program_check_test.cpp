@@ -14,6 +14,7 @@
 #include "driver/program_check.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 namespace rezed {
 namespace {
@@ -121,8 +122,8 @@ ProcessResult run_program(const std::string& cwd, const std::string& program,
 }
 
 Bytes built_rezed() {
-    std::ifstream in(REZED_EXE, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::string bytes = test::read_file_text(REZED_EXE).value_or("");
+    return Bytes(bytes.begin(), bytes.end());
 }
 
 void write_executable(const std::filesystem::path& path, const Bytes& image) {

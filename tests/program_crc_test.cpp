@@ -17,6 +17,7 @@
 #include "driver/program_crc.h"
 #include "driver/program_stamp.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 namespace rezed {
 namespace {
@@ -28,8 +29,7 @@ Bytes bytes_of(const std::string& text) {
 }
 
 Bytes read_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return bytes_of(test::read_file_text(path.string()).value_or(""));
 }
 
 void write_bytes(const std::filesystem::path& path, const Bytes& bytes) {

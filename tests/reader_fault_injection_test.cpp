@@ -8,6 +8,7 @@
 #include "platform/file_calls.h"
 #include "tests/support/extractable_image.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -141,9 +142,15 @@ int seam_unlink(int directory, const char* name, int flags) {
                : system_file_calls().unlink(directory, name, flags);
 }
 
-constexpr FileCalls kSeamCalls = {seam_open,  seam_read,  seam_map,    seam_write,
-                                  seam_sync,  seam_link,  seam_rename, seam_directory_sync,
-                                  seam_close, seam_unlink};
+int seam_make_directory(int directory, const char* name, mode_t mode) {
+    return fails(FileOperation::make_directory, Side::directory)
+               ? -1
+               : system_file_calls().make_directory(directory, name, mode);
+}
+
+constexpr FileCalls kSeamCalls = {seam_open,  seam_read,   seam_map,    seam_write,
+                                  seam_sync,  seam_link,   seam_rename, seam_directory_sync,
+                                  seam_close, seam_unlink, seam_make_directory};
 
 struct SeamRun {
     ReaderSeam seam;
@@ -154,14 +161,9 @@ struct SeamRun {
 
 using Run = int (*)(int argc, char** argv);
 
-std::string file_text(const std::string& path) {
-    std::string text;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            text += static_cast<char>(c);
-        }
-        std::fclose(file);
-    }
+// The file's text, and the file gone.
+std::string taken_text(const std::string& path) {
+    std::string text = test::read_file_text(path).value_or("");
     std::remove(path.c_str());
     return text;
 }
@@ -205,8 +207,8 @@ SeamRun run_through_seam(const ScratchDir& dir, Run run, std::vector<std::string
     waitpid(child, &status, 0);
     EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.stdout_text = file_text(out);
-    result.stderr_text = file_text(err);
+    result.stdout_text = taken_text(out);
+    result.stderr_text = taken_text(err);
     return result;
 }
 
@@ -218,7 +220,7 @@ enum class Outcome {
     unsynced,  // the outputs stand complete, their directory could not be synced
 };
 
-Outcome outcome_of(const ReaderSeam& failed, Outcome named_close) {
+Outcome outcome_of(const ReaderSeam& failed, Outcome named_close, bool unsynced_is_unwritten) {
     const FileOperation kind = failed.failed_kind;
     const Side side = failed.failed_side;
     if (kind == FileOperation::close && failed.failed_after_naming) {
@@ -229,9 +231,10 @@ Outcome outcome_of(const ReaderSeam& failed, Outcome named_close) {
                                                                           : Outcome::clean;
     }
     if (side == Side::directory) {
-        return kind == FileOperation::close            ? Outcome::clean
-               : kind == FileOperation::directory_sync ? Outcome::unsynced
-                                                       : Outcome::unwritten;
+        return kind == FileOperation::close ? Outcome::clean
+               : kind == FileOperation::directory_sync && !unsynced_is_unwritten
+                   ? Outcome::unsynced
+                   : Outcome::unwritten;
     }
     return Outcome::unwritten;
 }
@@ -257,6 +260,8 @@ struct Walk {
     // A close that fails once the output has its name: the program either takes the output back
     // (unwritten) or leaves it standing (unsynced); either way it says so.
     Outcome named_close = Outcome::unwritten;
+    // Whether a directory that cannot be synced takes the output back too.
+    bool unsynced_is_unwritten = false;
 };
 
 const std::string kNormalText = "MYCALL qx1abc 0 9\nSPEED 8\nMODE 1 1200 d\nPARMS s 5 1\n"
@@ -302,6 +307,7 @@ std::vector<Walk> walks() {
          nullptr,
          nullptr,
          nullptr},
+        // All or nothing: a directory that cannot be synced takes the programs away again.
         {"rezed-inspect --extract",
          run_inspect,
          {"rezed-inspect", "--extract", "out", "in/NODE.BIN"},
@@ -310,9 +316,10 @@ std::vector<Walk> walks() {
          "rezed-inspect: cannot read in/NODE.BIN: Input/output error\n",
          "\n",
          "",
-         "cannot sync directory out\n",
-         "",
-         Outcome::unwritten},
+         nullptr,
+         nullptr,
+         Outcome::unwritten,
+         true},
         {"rezed-net",
          run_net,
          {"rezed-net", "in/NODE.PAR"},
@@ -375,7 +382,7 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
                     std::to_string(static_cast<int>(run.seam.failed_kind)) + ", side " +
                     std::to_string(static_cast<int>(run.seam.failed_side)) + ")";
                 ASSERT_TRUE(run.seam.hit) << context;
-                const Outcome outcome = outcome_of(run.seam, walk.named_close);
+                const Outcome outcome = outcome_of(run.seam, walk.named_close, walk.unsynced_is_unwritten);
                 const std::map<std::string, std::string> after = contents(dir, walk.output_dir);
                 EXPECT_FALSE(holds_temporary(dir.list())) << context;
                 switch (outcome) {

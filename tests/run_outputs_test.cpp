@@ -8,14 +8,13 @@
 #include "tests/support/expected_block.h"
 #include "tests/support/rezed_runs.h"
 #include "tests/support/unprivileged_user.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 #include <sys/stat.h>
@@ -37,10 +36,7 @@ ProcessResult run_in(const ScratchDir& dir, std::vector<std::string> arguments,
     return test::run_rezed_in(dir, std::move(arguments), std::move(options));
 }
 
-std::string read_source_file(const std::string& relative) {
-    std::ifstream in(std::string(REZED_SOURCE_DIR) + "/" + relative, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using test::read_source_file;
 
 std::string golden(const std::string& name) {
     return read_source_file("tests/golden/" + name);

@@ -2,6 +2,7 @@
 
 #include "payload/payload_checks.h"
 #include "tests/support/run_process.h"
+#include "tests/support/test_texts.h"
 #include "tools/operator_like_program.h"
 
 #include <gtest/gtest.h>
@@ -13,21 +14,9 @@
 
 namespace rezed::test {
 
-std::string read_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    std::string bytes;
-    if (file != nullptr) {
-        for (int c; (c = std::fgetc(file)) != EOF;) {
-            bytes += static_cast<char>(c);
-        }
-        std::fclose(file);
-    }
-    return bytes;
-}
-
 std::string shipped(PayloadId id) {
-    return read_file(std::string(REZED_SOURCE_DIR) + "/payload/" +
-                     std::string(payload_shape(id).name) + std::string(kPayloadFileSuffix));
+    return read_source_file("payload/" + std::string(payload_shape(id).name) +
+                            std::string(kPayloadFileSuffix));
 }
 
 namespace {

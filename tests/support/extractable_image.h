@@ -14,9 +14,6 @@ inline constexpr std::size_t kMaster = 0x8000;       // the master image in the 
 inline constexpr std::size_t kChecksumSlot = 0x7FFC; // in a master image, two bytes
 inline constexpr std::size_t kTerminalAt = 0x3B40;   // the terminal card program
 
-// The whole file at path, or "" when it cannot be read.
-std::string read_file(const std::string& path);
-
 // The shipped stand-in of the program with this id, as payload/ holds it.
 std::string shipped(PayloadId id);
 

@@ -1,4 +1,5 @@
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_texts.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -37,15 +38,7 @@ bool ScratchDir::make_dir(const std::string& name) const {
 }
 
 std::optional<std::string> ScratchDir::read_file(const std::string& name) const {
-    std::ifstream in(file(name), std::ios::binary);
-    if (!in) {
-        return std::nullopt;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        return std::nullopt;
-    }
-    return bytes;
+    return test::read_file_text(file(name));
 }
 
 std::vector<std::string> ScratchDir::list() const {
