@@ -158,12 +158,20 @@ struct DiffRegion {
 
 constexpr std::size_t kChecksumAt = binary_offset::master_image + master_offset::image_checksum;
 
+constexpr DiffRegion whole(BinaryRegionId id) {
+    const BinaryRegion& region = binary_region(id);
+    return {region.name, region.first, region.end};
+}
+
+// The master program around its configuration block and its checksum, which are compared on
+// their own.
 constexpr DiffRegion kProgramRegions[] = {
-    {"Ax25CardProgram", binary_offset::ax25_card_program, binary_offset::terminal_card_program},
-    {"TerminalCardProgram", binary_offset::terminal_card_program, binary_offset::fill},
-    {"fill", binary_offset::fill, binary_offset::channel_mode_table},
-    {"master program", binary_offset::master_image + kConfigBlockSize, kChecksumAt},
-    {"master program", kChecksumAt + 2, kBinaryImageSize},
+    whole(BinaryRegionId::ax25_card_program),
+    whole(BinaryRegionId::terminal_card_program),
+    whole(BinaryRegionId::fill),
+    {binary_region(BinaryRegionId::master_program).name,
+     binary_offset::master_image + kConfigBlockSize, kChecksumAt},
+    {binary_region(BinaryRegionId::master_program).name, kChecksumAt + 2, kBinaryImageSize},
 };
 
 void diff_regions(const BinaryImage& old_image, const BinaryImage& new_image,

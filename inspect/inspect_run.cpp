@@ -251,7 +251,8 @@ int print_parameter_file(const Inspection& inspection, const std::string& image_
         }
     }
     print_output(render_parameter_file(recovered, comments));
-    return same_image ? kExitSound : kExitFinding;
+    // A failed check is a finding however close the recovered file comes: the image is damaged.
+    return same_image && !any_failed(inspection.findings) ? kExitSound : kExitFinding;
 }
 
 int extract_programs(const Inspection& inspection, const std::string& image_name,

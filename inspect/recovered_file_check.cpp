@@ -32,32 +32,12 @@ std::string describe_block_offset(std::size_t offset) {
     return format_text("%s (block byte %zu)", field->name, offset);
 }
 
-struct ImageRegion {
-    std::size_t offset;
-    const char* name;
-};
-
-// The parts of the binary, for the first difference outside the configuration block.
-constexpr ImageRegion kImageRegions[] = {
-    {binary_offset::ax25_card_program, payload_name(PayloadId::ax25_card_program)},
-    {binary_offset::terminal_card_program, payload_name(PayloadId::terminal_card_program)},
-    {binary_offset::fill, "fill"},
-    {binary_offset::channel_mode_table, "ChannelModeTable"},
-    {binary_offset::master_image, "master program"},
-};
-
 std::string describe_image_offset(std::size_t offset) {
     if (offset >= binary_offset::master_image &&
         offset < binary_offset::master_image + kConfigBlockSize) {
         return describe_block_offset(offset - binary_offset::master_image);
     }
-    const ImageRegion* region = &kImageRegions[0];
-    for (const ImageRegion& candidate : kImageRegions) {
-        if (candidate.offset <= offset) {
-            region = &candidate;
-        }
-    }
-    return format_text("%s (byte 0x%04zX)", region->name, offset);
+    return format_text("%s (byte 0x%04zX)", region_holding(offset).name, offset);
 }
 
 // The strict rules' findings of a compile, as "line N: TEXT".

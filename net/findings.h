@@ -51,6 +51,8 @@ class FindingList {
   public:
     void add(Place place, FindingKind kind, std::string text, std::string rule = {});
     bool has_errors() const { return counts_[0] > 0; }
+    // Every finding, in the order added.
+    const std::vector<Finding>& all() const { return findings_; }
     // The places among the files given of every error and warning.
     std::vector<std::size_t> inputs_with_faults() const;
     // Sorts by file (in the order given) and line, keeping the order of

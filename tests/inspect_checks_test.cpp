@@ -294,6 +294,10 @@ TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
                                               : std::to_string(c.failed.size()) +
                                                     " check(s) failed\n"),
                   std::string::npos);
+        // The parameter file recovered from a damaged image is a finding too, however close it
+        // comes to the image.
+        EXPECT_EQ(inspect({"--par", dir.file("DAMAGED.BIN")}).exit_status,
+                  c.failed.empty() ? 0 : 1);
     }
 }
 
