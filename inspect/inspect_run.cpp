@@ -259,8 +259,7 @@ int extract_programs(const Inspection& inspection, const std::string& image_name
     return all_written ? kExitSound : kExitTrouble;
 }
 
-int run_mode(const InspectCommand& command, const std::string& name,
-             const Inspection& inspection) {
+int run_mode(const InspectCommand& command, const std::string& name, const Inspection& inspection) {
     switch (command.mode) {
     case Mode::report:
         return report(inspection, name);
@@ -300,8 +299,7 @@ int report_several(const InspectCommand& command) {
     std::size_t failed = 0;
     std::size_t unread = 0;
     for (std::size_t i = 0; i < command.names.size(); ++i) {
-        print_output(format_text("%s==> %s <==\n", i == 0 ? "" : "\n",
-                                 command.names[i].c_str()));
+        print_output(format_text("%s==> %s <==\n", i == 0 ? "" : "\n", command.names[i].c_str()));
         const int status = run_one(command, command.names[i]);
         sound += status == kExitSound ? 1 : 0;
         failed += status == kExitFinding ? 1 : 0;

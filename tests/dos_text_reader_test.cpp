@@ -82,7 +82,11 @@ const TextCase kTextCases[] = {
     {"byte-order mark alone", "\xEF\xBB\xBF", {}},
     {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF\n", {"\xEF\xBB\xBF\n"}},
     {"byte-order mark on line 2", "END\n\xEF\xBB\xBF\n", {"END\n", "\xEF\xBB\xBF\n"}},
-    {"part of a mark", "\xEF\xBB" "END\n", {"\xEF\xBB" "END\n"}},
+    {"part of a mark",
+     "\xEF\xBB"
+     "END\n",
+     {"\xEF\xBB"
+      "END\n"}},
     {"a mark behind a CR", "\r\xEF\xBB\xBF\n", {"\xEF\xBB\xBF\n"}},
 };
 

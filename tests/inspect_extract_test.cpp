@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <sys/wait.h>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -389,9 +389,9 @@ TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
                     const FileCalls calls = raising_calls();
                     use_file_calls(calls);
                     std::string report;
-                    const bool written = write_extracted_programs(
-                        plan, dir.file("parent/out"), report,
-                        [](const std::string&) { return true; });
+                    const bool written =
+                        write_extracted_programs(plan, dir.file("parent/out"), report,
+                                                 [](const std::string&) { return true; });
                     use_file_calls(system_file_calls());
                     _exit(written ? std::min(operations, 200) : 255);
                 }

@@ -10,11 +10,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
-#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -62,7 +62,6 @@ bool write_whole(const std::string& path, const std::string& text,
     return out.file && out.file->write(bytes_of(text)) && out.file->complete() &&
            out.file->place(placing) && sync_directories({out.place.get()});
 }
-
 
 TEST(OutputFile, NewFileGetsThePlainCreateModeNotTheTemporarys) {
     ScratchDir dir;
@@ -149,9 +148,9 @@ TEST(OutputFile, NeverReplacingKeepsAFileThatCameMeanwhile) {
 // Every signal whose default ends the process, written out here: the operator's and the
 // system's, the real-time ones, and those a fault raises.
 std::vector<int> signals_that_end_a_run() {
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
-                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGIO,   SIGSTKFLT,
-                                SIGABRT, SIGTRAP, SIGSYS,  SIGSEGV, SIGBUS,  SIGILL,  SIGFPE};
+    std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGALRM, SIGUSR1,   SIGUSR2,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT, SIGABRT,
+                                SIGTRAP,   SIGSYS,  SIGSEGV, SIGBUS,  SIGILL,  SIGFPE};
     for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) {
         signals.push_back(rt);
     }
@@ -242,9 +241,8 @@ TEST(OutputFile, RefusesWhatCannotBeWrittenAndLeavesItAlone) {
     ASSERT_EQ(symlink("GONE.BIN", dir.file("NOWHERE.BIN").c_str()), 0);
     ASSERT_EQ(symlink("LOOP.BIN", dir.file("LOOP.BIN").c_str()), 0);
     EXPECT_FALSE(open_output(dir.file("DIR.BIN")).file);
-    for (const char* name :
-         {"DANGLING.BIN", "NOWHERE.BIN", "LOOP.BIN", "NO_SUCH_DIR/OUT.BIN", "FILE/OUT.BIN", "OUT/",
-          "DIR.BIN/.."}) {
+    for (const char* name : {"DANGLING.BIN", "NOWHERE.BIN", "LOOP.BIN", "NO_SUCH_DIR/OUT.BIN",
+                             "FILE/OUT.BIN", "OUT/", "DIR.BIN/.."}) {
         EXPECT_FALSE(resolve_output_place(dir.file(name))) << name;
     }
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"DANGLING.BIN", "DIR.BIN", "FILE", "LOOP.BIN",
