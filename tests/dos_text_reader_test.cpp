@@ -97,6 +97,30 @@ TEST(DosTextReader, ReadsTextInMemory) {
     }
 }
 
+// Only the file's very start may lose a byte-order mark: the same bytes at the start of the
+// second block belong to their line.
+TEST(DosTextReader, AByteOrderMarkAtABlockStartPastTheFirstStays) {
+    ScratchDir dir;
+    std::string text;
+    while (text.size() < DosTextReader::kBlockSize) {
+        text += std::string(63, 'x') + "\n";
+    }
+    ASSERT_EQ(text.size(), DosTextReader::kBlockSize);
+    text += "\xEF\xBB\xBF"
+            "END\n";
+    for (const bool from_file : {true, false}) {
+        ASSERT_TRUE(dir.write_file("NODE.PAR", text));
+        std::optional<DosTextReader> reader =
+            from_file ? DosTextReader::open(dir.file("NODE.PAR")) : DosTextReader::from_text(text);
+        ASSERT_TRUE(reader.has_value());
+        const std::vector<std::string> lines = read_all_lines(*reader);
+        ASSERT_EQ(lines.size(), 1025u) << from_file;
+        EXPECT_EQ(lines.back(), "\xEF\xBB\xBF"
+                                "END\n")
+            << from_file;
+    }
+}
+
 TEST(DosTextReader, ReadsFiles) {
     ScratchDir dir;
     for (const TextCase& c : kTextCases) {

@@ -265,13 +265,19 @@ std::vector<HostileCase> hostile_cases() {
           {"NODE.LST", list_report("NODE.PAR")}}},
         {"root replacing another user's set-ID file",
          {{"NODE.PAR", par}, {"NODE.BIN", "old"}},
-         "chown 65534:65534 NODE.BIN && chmod 06777 NODE.BIN && \"$REZED\" -y NODE.PAR && "
+         "chown 65534:65534 NODE.BIN && chmod 07777 NODE.BIN && \"$REZED\" -y NODE.PAR && "
          "stat -c '%a %u %g' NODE.BIN > mode.txt",
          0,
          {{"NODE.PAR", bytes(par)},
           {"NODE.BIN", bytes(image)},
           {"NODE.LST", list_report("NODE.PAR")},
           {"mode.txt", bytes("777 65534 65534\n")}},
+         true},
+        {"a device named like the list file in another directory",
+         {{"NODE.PAR", par}, {"sub/", ""}},
+         "mknod sub/NODE.LST c 1 3 && \"$REZED\" -q NODE.PAR sub/NODE.LST && rm sub/NODE.LST",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"sub", directory()}, {"NODE.LST", list_report("NODE.PAR")}},
          true},
         {"a byte-order mark in front of the first line",
          {{"B.PAR", kBomFile}},
@@ -304,6 +310,19 @@ std::vector<HostileCase> hostile_cases() {
                           {{"IMG.BIN", bytes(made.image)}}};
     add_programs(long_name.after, "out", made);
     cases.push_back(long_name);
+    cases.push_back({"rezed-inspect --extract whose report cannot be written",
+                     {{"IMG.BIN", made.image}},
+                     "\"$REZED_INSPECT\" --extract out IMG.BIN > /dev/full",
+                     2,
+                     {{"IMG.BIN", bytes(made.image)}}});
+    HostileCase deep{
+        "rezed-inspect --extract below directories that are missing",
+        {{"IMG.BIN", made.image}},
+        "\"$REZED_INSPECT\" --extract a.d/b/progs IMG.BIN > /dev/null",
+        0,
+        {{"IMG.BIN", bytes(made.image)}, {"a.d", directory()}, {"a.d/b", directory()}}};
+    add_programs(deep.after, "a.d/b/progs", made);
+    cases.push_back(deep);
     cases.push_back(
         {"rezed-inspect --extract onto the image itself, past PATH_MAX",
          {{"IMG.BIN", made.image}},

@@ -19,6 +19,7 @@
 #include <csignal>
 #include <filesystem>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -309,8 +310,17 @@ int operations = 0;
 int raise_at = 0;
 int signal_to_raise = 0;
 
+// A page that may not be touched: writing to it is a real fault, delivered at once whatever the
+// signal mask says, as a crash inside the run would be.
+volatile char* untouchable_page = nullptr;
+
 void count_and_raise() {
-    if (++operations == raise_at) {
+    if (++operations != raise_at) {
+        return;
+    }
+    if (signal_to_raise == SIGSEGV) {
+        untouchable_page[0] = 1;
+    } else {
         raise(signal_to_raise);
     }
 }
@@ -360,8 +370,8 @@ FileCalls raising_calls() {
 }
 
 // A run ended by a signal at any operation of the extraction, one the run holds back (SIGTERM)
-// or one it cannot (a fault's SIGSEGV), on a file system with and without unnamed files: the
-// new directory stands whole or not at all, and no temporary is left.
+// or a fault that nothing holds back (SIGSEGV), on a file system with and without unnamed files:
+// the new directory stands whole or not at all, and no temporary is left.
 TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
     const ExtractionPlan plan = {{{PayloadId::ax25_card_program, {1, 2}},
                                   {PayloadId::terminal_card_program, {3, 4, 5}},
@@ -382,6 +392,15 @@ TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
                 const pid_t child = fork();
                 ASSERT_GE(child, 0);
                 if (child == 0) {
+                    // The handlers come with the first temporary of a run: one made and dropped
+                    // here puts them in place before the first operation counted.
+                    allow_unnamed_files(false);
+                    ScratchDir first;
+                    if (std::optional<OutputPlace> place = resolve_output_place(first.file("X"))) {
+                        OutputFile::open(*place);
+                    }
+                    untouchable_page = static_cast<char*>(
+                        mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
                     allow_unnamed_files(unnamed);
                     operations = 0;
                     raise_at = n;

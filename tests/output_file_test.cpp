@@ -94,7 +94,7 @@ TEST(OutputFile, ReplacedFileDropsItsSetIdBitsAndRootKeepsItsOwner) {
         const uid_t owner = root ? 65534 : geteuid();
         const gid_t group = root ? 65534 : getegid();
         ASSERT_EQ(chown(dir.file("OUT.BIN").c_str(), owner, group), 0);
-        ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 06777), 0);
+        ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 07777), 0);
         ASSERT_TRUE(write_whole(dir.file("OUT.BIN"), "new")) << named;
         struct stat status {};
         ASSERT_EQ(stat(dir.file("OUT.BIN").c_str(), &status), 0);
