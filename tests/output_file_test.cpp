@@ -167,15 +167,16 @@ int overflow_the_stack(int depth) {
 
 // Each ending signal arriving while a named temporary exists, and a stack that overflows: the
 // handler removes the temporary. An unnamed file never has a name to leave behind, not even when
-// the process is killed.
+// the process is killed (no handler of the run's is in place then: the faults' signals are left
+// to whatever else handles them, a sanitizer's runtime among them).
 TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
-    const std::vector<int> signals = signals_that_end_a_run();
-    std::vector<int> with_kill = signals;
-    with_kill.push_back(SIGKILL);
     constexpr int kStackOverflow = 0;
+    std::vector<int> named_endings = signals_that_end_a_run();
+    named_endings.push_back(kStackOverflow);
+    const std::vector<int> unnamed_endings = {SIGHUP, SIGINT,   SIGTERM, SIGUSR1,
+                                              SIGPWR, SIGRTMIN, SIGKILL};
     for (const bool named : {false, true}) {
-        std::vector<int> endings = named ? signals : with_kill;
-        endings.push_back(kStackOverflow);
+        const std::vector<int>& endings = named ? named_endings : unnamed_endings;
         for (const int signal_number : endings) {
             ScratchDir dir;
             ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
