@@ -105,8 +105,9 @@ bool overwrite_confirmed(Console& console, const std::string& path) {
 
 // A name found as typed: shown upper-cased in the classic form, as opened in the gnu and json
 // forms.
-OutputTarget output_target(const std::string& typed, NewName new_name, DiagnosticForm form) {
-    std::string path = resolve_name_for_create(typed, new_name);
+OutputTarget output_target(NameLookups& lookups, const std::string& typed, NewName new_name,
+                           DiagnosticForm form) {
+    std::string path = lookups.resolve_name_for_create(typed, new_name);
     std::string shown = form != DiagnosticForm::classic ? path : upper_cased_ascii(typed);
     return OutputTarget{std::move(shown), std::move(path)};
 }
@@ -129,17 +130,19 @@ std::optional<int> inherited_descriptor(const std::string& typed) {
     return std::nullopt;
 }
 
-BinaryOutput binary_output(const RunNames& names, ImageEncoding encoding) {
+BinaryOutput binary_output(const RunNames& names, ImageEncoding encoding, NameLookups& lookups) {
     if (names.typed_output != nullptr) {
         if (const std::optional<int> fd = inherited_descriptor(*names.typed_output)) {
             const std::string shown =
                 *names.typed_output == "-" ? "-" : upper_cased_ascii(*names.typed_output);
             return BinaryOutput{OutputTarget{shown, ""}, fd, std::nullopt};
         }
-        return BinaryOutput{output_target(*names.typed_output, NewName::as_typed, names.form),
-                            std::nullopt, std::nullopt};
+        return BinaryOutput{
+            output_target(lookups, *names.typed_output, NewName::as_typed, names.form),
+            std::nullopt, std::nullopt};
     }
-    return BinaryOutput{output_target(binary_output_name(names.typed_parameter, nullptr,
+    return BinaryOutput{output_target(lookups,
+                                      binary_output_name(names.typed_parameter, nullptr,
                                                          encoding_row(encoding).extension),
                                       NewName::upper_cased, names.form),
                         std::nullopt, std::nullopt};
@@ -234,7 +237,7 @@ void print_image_sums(Console& console, const MasterImage& master, const Channel
 // question, the binary output, the list file and, once both have their names,
 // their directory on disk.
 int write_outputs(Console& console, const CommandLine& line, const RunNames& names,
-                  const CompileState& state) {
+                  const CompileState& state, NameLookups& lookups) {
     MasterImages& images = *state.images;
     MasterImage& master = image_of(images, state.current_block);
     compute_image_checksum(master);
@@ -268,8 +271,9 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
     // created in /dev.
     const char* list_after =
         !in_place && names.typed_output != nullptr ? names.typed_output->c_str() : nullptr;
-    const OutputTarget list = output_target(list_file_name(names.typed_parameter, list_after),
-                                            NewName::upper_cased, names.form);
+    const OutputTarget list =
+        output_target(lookups, list_file_name(names.typed_parameter, list_after),
+                      NewName::upper_cased, names.form);
     const std::optional<OutputPlace> list_place = resolve_output_place(list.path);
     if (list_place && list_file_would_destroy(*list_place, names, written_descriptor)) {
         console_failure(console, "\n\aList file would replace an input or output file\n",
@@ -339,7 +343,10 @@ int run_after_banner(Console& console, const CommandLine& line) {
     names.typed_parameter = line.names[0];
     names.typed_output = line.names.size() > 1 ? &line.names[1] : nullptr;
     names.parameter_name = upper_cased_ascii(names.typed_parameter);
-    names.parameter_path = resolve_existing_name(names.typed_parameter);
+    // One set of lookups for every name of the run: a directory read to find one name in another
+    // case is not read again for the next.
+    NameLookups lookups;
+    names.parameter_path = lookups.resolve_existing_name(names.typed_parameter);
     names.form = line.diagnostics;
     std::optional<DosTextReader> parameter_file = DosTextReader::open(names.parameter_path);
     if (!parameter_file) {
@@ -349,7 +356,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
         return kExitFailure;
     }
     names.parameter_status = parameter_file->file_status();
-    names.binary = binary_output(names, line.format);
+    names.binary = binary_output(names, line.format, lookups);
     if (!names.binary.descriptor && !names.binary.target.path.empty()) {
         names.binary.place = resolve_output_place(names.binary.target.path);
         names.binary.place_error = names.binary.place ? 0 : errno;
@@ -380,7 +387,7 @@ int run_after_banner(Console& console, const CommandLine& line) {
     if (!print_summary(state)) {
         return kExitFailure;
     }
-    return write_outputs(console, line, names, state);
+    return write_outputs(console, line, names, state, lookups);
 }
 
 } // namespace

@@ -98,8 +98,11 @@ std::string node_tooltip(const Node& node) {
     std::string channels;
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         if (node.channels[ch].baud != 0) {
-            channels += (channels.empty() ? "" : ", ") + std::to_string(ch) + " at " +
-                        std::to_string(node.channels[ch].baud * 100) + " baud";
+            if (!channels.empty()) {
+                channels += ", ";
+            }
+            channels += std::to_string(ch) + " at " + std::to_string(node.channels[ch].baud * 100) +
+                        " baud";
         }
     }
     return text + "; channels: " + (channels.empty() ? "none" : channels);
@@ -123,8 +126,9 @@ std::string vertex(const Node& node, bool colliding) {
         label += "|{";
         for (std::size_t k = 0; k < ports.size(); ++k) {
             const unsigned port = ports[k];
-            label += (k > 0 ? "|<P" : "<P") + std::to_string(port) + "> P" + std::to_string(port) +
-                     "\\ " + baud_text(node.channels[port].baud);
+            label += k > 0 ? "|<P" : "<P";
+            label += std::to_string(port) + "> P" + std::to_string(port) + "\\ " +
+                     baud_text(node.channels[port].baud);
         }
         label += "}";
     }
@@ -236,8 +240,8 @@ constexpr const char* kLegend =
     "<TD ALIGN=\"LEFT\">a row that could name several nodes, to each</TD></TR>"
     "<TR><TD ALIGN=\"LEFT\">( &#8211; &#8211; )</TD>"
     "<TD ALIGN=\"LEFT\">a call outside the files</TD></TR>"
-    "<TR><TD ALIGN=\"LEFT\">P1 1200</TD>"
-    "<TD ALIGN=\"LEFT\">the node's port and its channel's baud rate</TD></TR>"
+    "<TR><TD ALIGN=\"LEFT\">Pn baud</TD>"
+    "<TD ALIGN=\"LEFT\">the node's port n and its channel's rate</TD></TR>"
     "<TR><TD ALIGN=\"LEFT\"><FONT COLOR=\"red\">QX1ABC</FONT></TD>"
     "<TD ALIGN=\"LEFT\">a node whose call and SSIDs another node shares</TD></TR>"
     "<TR><TD ALIGN=\"LEFT\"><FONT COLOR=\"gray\">QX1ABC</FONT></TD>"
@@ -253,10 +257,14 @@ std::string graph_attributes(const char* layout) {
         attributes += ", nodesep=0.6, ranksep=0.9";
     } else {
         // Boxes kept apart; links drawn first, so that the boxes' white covers them.
-        attributes += ", overlap=false, sep=\"+6\", outputorder=edgesfirst";
+        attributes += ", sep=\"+6\", outputorder=edgesfirst";
         if (layout == std::string("neato")) {
             // Curves around the boxes: affordable at this size, and no link crosses a label.
-            attributes += ", splines=true";
+            attributes += ", overlap=false, splines=true";
+        } else {
+            // Spread evenly rather than pushed apart box by box: in a tenth of the time, and
+            // the network keeps its shape instead of turning into a wide strip.
+            attributes += ", overlap=scale";
         }
     }
     return attributes + "];\n";

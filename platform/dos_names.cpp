@@ -5,7 +5,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace rezed {
 
@@ -39,32 +41,6 @@ bool entry_exists(const std::string& directory, std::string_view component) {
     return lstat(path.c_str(), &info) == 0;
 }
 
-// The entry that `component` names in `directory` (empty, or ending in '/'): itself when it
-// exists as typed, else its upper-cased form, else the smallest case variant; nullopt when
-// there is none.
-std::optional<std::string> find_entry(const std::string& directory, std::string_view component) {
-    if (entry_exists(directory, component)) {
-        return std::string(component);
-    }
-    const std::string upper = upper_cased_ascii(component);
-    if (entry_exists(directory, upper)) {
-        return upper;
-    }
-    DIR* stream = opendir(directory.empty() ? "." : directory.c_str());
-    if (stream == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> best;
-    while (const dirent* entry = readdir(stream)) {
-        const std::string_view name = entry->d_name;
-        if (equal_ignoring_ascii_case(name, component) && (!best || name < *best)) {
-            best = std::string(name);
-        }
-    }
-    closedir(stream);
-    return best;
-}
-
 std::string with_forward_slashes(std::string_view typed) {
     std::string path(typed);
     for (char& c : path) {
@@ -75,9 +51,109 @@ std::string with_forward_slashes(std::string_view typed) {
     return path;
 }
 
-// Rebuilds `typed` component by component; when `last_may_be_new`, a missing last component
-// is taken as new_name says instead of giving up.
-std::string resolve(std::string_view typed, bool last_may_be_new, NewName new_name) {
+// A name of few letters has few case variants: in a large directory, looking for each of them
+// costs less than reading every entry. Here a directory of 2 * 10^4 files took 8 ms to read, and
+// the 256 variants of a name of eight letters 0.4 ms to look for.
+constexpr std::size_t kMostLettersLookedFor = 8;
+// The bytes of a directory (its size as the file system gives it) that take about as long to
+// read as looking for one name that is not there.
+constexpr off_t kDirectoryBytesPerLook = 64;
+
+std::vector<std::size_t> letter_places(std::string_view name) {
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (is_letter(name[i])) {
+            places.push_back(i);
+        }
+    }
+    return places;
+}
+
+// Whether the case variants of a name with `letters` letters are looked for one by one rather
+// than the directory read.
+bool looks_for_variants(const std::string& directory, std::size_t letters) {
+    if (letters > kMostLettersLookedFor) {
+        return false;
+    }
+    struct stat info;
+    return stat(directory.empty() ? "." : directory.c_str(), &info) == 0 &&
+           info.st_size > (off_t{1} << letters) * kDirectoryBytesPerLook;
+}
+
+// The smallest case variant of component that exists in directory, looked for in byte order
+// (an upper-case letter sorts before its lower case, and an earlier letter counts more).
+std::optional<std::string> look_for_variants(const std::string& directory,
+                                             std::string_view component,
+                                             const std::vector<std::size_t>& letters) {
+    std::string variant(component);
+    for (std::uint32_t lower = 0; lower < (std::uint32_t{1} << letters.size()); ++lower) {
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            const char c = component[letters[i]];
+            const bool is_lower = ((lower >> (letters.size() - 1 - i)) & 1) != 0;
+            variant[letters[i]] = is_lower ? to_lower_ascii(c) : to_upper_ascii(c);
+        }
+        if (entry_exists(directory, variant)) {
+            return variant;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+const NameLookups::Listing* NameLookups::read_listing(const std::string& directory) const {
+    for (const Listing& listing : listings_) {
+        if (listing.directory == directory) {
+            return &listing;
+        }
+    }
+    return nullptr;
+}
+
+const NameLookups::Listing& NameLookups::listing_of(const std::string& directory) {
+    if (const Listing* read = read_listing(directory)) {
+        return *read;
+    }
+    Listing& listing = listings_.emplace_back();
+    listing.directory = directory;
+    DIR* stream = opendir(directory.empty() ? "." : directory.c_str());
+    if (stream == nullptr) {
+        return listing;
+    }
+    while (const dirent* entry = readdir(stream)) {
+        listing.names.append(entry->d_name);
+        listing.names += '\0';
+    }
+    closedir(stream);
+    return listing;
+}
+
+std::optional<std::string> NameLookups::find_entry(const std::string& directory,
+                                                   std::string_view component) {
+    if (entry_exists(directory, component)) {
+        return std::string(component);
+    }
+    const std::string upper = upper_cased_ascii(component);
+    if (upper != component && entry_exists(directory, upper)) {
+        return upper;
+    }
+    if (const std::vector<std::size_t> letters = letter_places(component);
+        read_listing(directory) == nullptr && looks_for_variants(directory, letters.size())) {
+        return look_for_variants(directory, component, letters);
+    }
+    const Listing& listing = listing_of(directory);
+    std::optional<std::string> best;
+    for (std::size_t at = 0; at < listing.names.size();) {
+        const std::string_view name(listing.names.c_str() + at);
+        if (equal_ignoring_ascii_case(name, component) && (!best || name < *best)) {
+            best = std::string(name);
+        }
+        at += name.size() + 1;
+    }
+    return best;
+}
+
+std::string NameLookups::resolve(std::string_view typed, bool last_may_be_new, NewName new_name) {
     std::string path;
     std::size_t start = 0;
     while (true) {
@@ -105,14 +181,20 @@ std::string resolve(std::string_view typed, bool last_may_be_new, NewName new_na
     }
 }
 
-} // namespace
-
-std::string resolve_existing_name(std::string_view typed) {
+std::string NameLookups::resolve_existing_name(std::string_view typed) {
     return resolve(typed, false, NewName::upper_cased);
 }
 
-std::string resolve_name_for_create(std::string_view typed, NewName new_name) {
+std::string NameLookups::resolve_name_for_create(std::string_view typed, NewName new_name) {
     return resolve(typed, true, new_name);
+}
+
+std::string resolve_existing_name(std::string_view typed) {
+    return NameLookups().resolve_existing_name(typed);
+}
+
+std::string resolve_name_for_create(std::string_view typed, NewName new_name) {
+    return NameLookups().resolve_name_for_create(typed, new_name);
 }
 
 std::string_view last_path_component(std::string_view path) {

@@ -102,5 +102,60 @@ TEST_F(DosNames, CreatedNamesKeepAnExistingCaseVariant) {
     }
 }
 
+// One run's lookups read each directory at most once; what the reading held answers the names
+// asked for later, in that directory and in others, as single lookups would.
+TEST_F(DosNames, OneRunsLookupsAnswerAsSingleLookupsDo) {
+    CurrentDirectory here(dir_.path());
+    NameLookups lookups;
+    const std::pair<const char*, bool> names[] = {
+        {"NODE.BIN", true},      {"node.lst", true},  {"MULTI\\Ab", false},
+        {"MULTI\\NEW", true},    {"MULTI\\Cd", true}, {"CFG\\NODE.TXT", false},
+        {"cfg\\node.lst", true}, {"NODE.PAR", false},
+    };
+    for (const auto& [name, for_create] : names) {
+        if (for_create) {
+            EXPECT_EQ(lookups.resolve_name_for_create(name), resolve_name_for_create(name)) << name;
+        } else {
+            EXPECT_EQ(lookups.resolve_existing_name(name), resolve_existing_name(name)) << name;
+        }
+    }
+}
+
+// In a directory larger than a short name's case variants, the variants are looked for one by
+// one instead of the directory read: the same name comes out, the smallest in byte order. A
+// name of more letters than that has too many variants and reads the directory.
+TEST_F(DosNames, AShortNameInALargeDirectoryIsFoundAsTheReadingFindsIt) {
+    ASSERT_TRUE(dir_.make_dir("wide"));
+    for (int i = 0; i < 24; ++i) {
+        ASSERT_TRUE(
+            dir_.write_file("wide/neighbour-node-" + std::to_string(1000 + i) + ".par", ""));
+    }
+    for (const char* name : {"xY", "Xy", "b", "NineLetTers"}) {
+        ASSERT_TRUE(dir_.write_file("wide/"s + name, ""));
+    }
+    const NameCase cases[] = {
+        {"WIDE\\xy", "wide/Xy"},                   // of xY and Xy, the smaller
+        {"wide\\B", "wide/b"},                     // one letter: two variants
+        {"wide\\nineletters", "wide/NineLetTers"}, // nine letters: the directory is read
+        {"wide\\z", "wide/Z"},                     // no variant: created upper-cased
+    };
+    CurrentDirectory here(dir_.path());
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(resolve_name_for_create(c.dos_name), c.expected) << c.dos_name;
+    }
+}
+
+// A directory read for one name does not hide a file that takes its name as typed or
+// upper-cased afterwards: those two are asked of the file system itself every time.
+TEST_F(DosNames, AFileMadeAfterTheReadingIsFoundAsTypedOrUpperCased) {
+    CurrentDirectory here(dir_.path());
+    NameLookups lookups;
+    EXPECT_EQ(lookups.resolve_name_for_create("multi\\new.bin"), "multi/NEW.BIN");
+    ASSERT_TRUE(dir_.write_file("multi/NEW.LST", ""));
+    ASSERT_TRUE(dir_.write_file("multi/new.txt", ""));
+    EXPECT_EQ(lookups.resolve_name_for_create("multi\\new.lst"), "multi/NEW.LST");
+    EXPECT_EQ(lookups.resolve_existing_name("MULTI\\new.txt"), "multi/new.txt");
+}
+
 } // namespace
 } // namespace rezed
