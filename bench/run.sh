@@ -154,4 +154,21 @@ for i in $(seq 1 "$invocations"); do
         "$net" *.PAR >/dev/null 2>&1)
 done
 
+# rezed-net on a mesh (2 to 6 links a node, every fourth node with a route) of 10^4 and 10^5
+# nodes, each given as its directory, on one core: time and peak memory of the whole run, the
+# route checks and the parts of the network included. 10 times the nodes should take no more
+# than about 10 times the time.
+echo "== rezed-net on a mesh of 10^4 and 10^5 nodes"
+cmake --build "$build" --target make_mesh -- >/dev/null
+for nodes in 10000 100000; do
+    rm -rf "$work/mesh$nodes" && mkdir -p "$work/mesh$nodes"
+    "$build/bench/make_mesh" "$work/mesh$nodes" "$nodes"
+done
+compare mesh "$work" 5 "taskset -c 0 $net mesh10000" "taskset -c 0 $net mesh100000"
+for i in $(seq 1 "$invocations"); do
+    (cd "$work" && /usr/bin/time -f '%U %S %e %M' -a -o "$results/mesh_100k.txt" \
+        taskset -c 0 "$net" mesh100000 >/dev/null 2>&1)
+done
+rm -rf "$work/mesh10000" "$work/mesh100000"
+
 python3 "$here/summarize.py" "$results" "$rezed" "$invocations"

@@ -168,3 +168,20 @@ if os.path.exists(network_100k):
     print("rezed-net on a grid of 317 x 317 = 100,489 nodes, medians of "
           f"{len(times)} runs: {elapsed:.2f} s, user {user:.2f} s, system {system:.2f} s")
     show("user / system", (statistics.median(ratios), min(ratios), max(ratios)), 1.0)
+
+mesh_100k = os.path.join(results, "mesh_100k.txt")
+if os.path.exists(mesh_100k):
+    with open(mesh_100k) as f:
+        runs = [tuple(float(v) for v in line.split()) for line in f if line.strip()]
+    elapsed = statistics.median(r[2] for r in runs)
+    peak = statistics.median(r[3] for r in runs)
+    print()
+    print(f"rezed-net on a mesh of 100,000 nodes (one core), medians of {len(runs)} runs: "
+          f"{elapsed:.2f} s, user {statistics.median(r[0] for r in runs):.2f} s, system "
+          f"{statistics.median(r[1] for r in runs):.2f} s, peak {peak / 1024:.0f} MiB = "
+          f"{peak / 100000 * 1024:.0f} bytes a node")
+    show("time for 10^5 nodes, s", (elapsed, min(r[2] for r in runs), max(r[2] for r in runs)),
+         5.0)
+    show("memory a node, KiB", (peak / 100000, peak / 100000, peak / 100000), 2.0)
+    growth = ratio("mesh", 1, 0)
+    show("time for 10^5 / 10^4 nodes", growth, 10.5)

@@ -242,7 +242,7 @@ void mode_command(CompileState& state, const char* line) {
     }
     state.current_block.set_channel_flags(ch, mode.flags);
     state.current_block.set_channel_baud(ch, static_cast<std::uint16_t>(mode.baud));
-    state.written_by.channel[ch] = state.line_number;
+    state.written_by.channel[ch] = state.physical_line;
 }
 
 void parms_command(CompileState& state, const char* line) {

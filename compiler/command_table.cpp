@@ -8,6 +8,7 @@
 #include "compiler/strict_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -16,7 +17,7 @@ namespace rezed {
 
 // Searched from the top: an abbreviation selects the first keyword it begins,
 // so this order is part of the language (S is SYSOP, M is MAIL, N is refused).
-constexpr std::array<CommandEntry, kCommandRows> command_table = {{
+constexpr auto kCommands = std::to_array<CommandEntry>({
     {"SYSOP", sysop_command},
     {"LINKS", links_command},
     {"PARMS", parms_command},
@@ -32,7 +33,9 @@ constexpr std::array<CommandEntry, kCommandRows> command_table = {{
     {"TERMINAL", terminal_command},
     {"AX25", ax25_command},
     {"", invalid_command},
-}};
+});
+
+const std::span<const CommandEntry> command_table = kCommands;
 
 namespace {
 
@@ -49,7 +52,7 @@ constexpr std::size_t word_letters(const char* keyword) {
 // A word longer than every keyword begins none.
 constexpr std::size_t kLongestWord = [] {
     std::size_t longest = 0;
-    for (const CommandEntry& row : command_table) {
+    for (const CommandEntry& row : kCommands) {
         longest = std::max(longest, word_letters(row.keyword));
     }
     return longest;
@@ -73,7 +76,7 @@ constexpr std::uint64_t word_key(std::uint64_t key, std::uint8_t letter) {
 }
 
 // Every word that begins a keyword, with the row it selects (the first row in table order whose
-// keyword begins with it), as a small hash table derived from command_table when the program is
+// keyword begins with it), as a small hash table derived from the command table when the program is
 // built. A line's word is looked up once, whatever its letters: the command table stays the one
 // place that orders the keywords.
 struct WordSlot {
@@ -92,7 +95,7 @@ constexpr std::size_t slot_of(std::uint64_t key, std::uint64_t multiplier) {
 // The slots of every word that begins a keyword, or nothing when two words share a slot.
 constexpr std::optional<WordSlots> fill_slots(std::uint64_t multiplier) {
     WordSlots slots{};
-    for (const CommandEntry& row : command_table) {
+    for (const CommandEntry& row : kCommands) {
         std::uint64_t key = 0;
         const std::size_t letters = word_letters(row.keyword);
         for (std::size_t i = 0; i < letters; ++i) {
@@ -135,13 +138,13 @@ const CommandEntry& select_command(const char*& text) {
     }
     text += length;
     if (length == 0) {
-        return command_table.front(); // every keyword begins with the empty word
+        return kCommands.front(); // every keyword begins with the empty word
     }
     if (length > kLongestWord) {
-        return command_table.back();
+        return kCommands.back();
     }
     const WordSlot& slot = command_words[slot_of(key, kWordMultiplier)];
-    return slot.key == key ? *slot.row : command_table.back();
+    return slot.key == key ? *slot.row : kCommands.back();
 }
 
 void end_command(CompileState& state, const char* line) {

@@ -4,8 +4,8 @@
 
 #include "compiler/compile_state.h"
 
-#include <array>
 #include <cstddef>
+#include <span>
 
 namespace rezed {
 
@@ -18,11 +18,11 @@ struct CommandEntry {
     CommandHandler handler;
 };
 
-inline constexpr std::size_t kCommandRows = 15;
 // Longest command word that is built from a line; longer words are never looked at.
 inline constexpr std::size_t kCommandWordMax = 13;
 
-extern const std::array<CommandEntry, kCommandRows> command_table;
+// The rows, searched from the top; the fallback row comes last. Their count is the table's own.
+extern const std::span<const CommandEntry> command_table;
 
 // The row that the command word at the start of text selects: the first row
 // whose keyword begins with the word, or the fallback row. The word is made of

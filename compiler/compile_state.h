@@ -15,7 +15,8 @@
 namespace rezed {
 
 // The last line that wrote each part of the block that a check across nodes
-// points the operator at; 0 where no line wrote it (the defaults).
+// points the operator at, as the file counts its lines (a long line is one); 0 where no line
+// wrote it (the defaults).
 struct WrittenLines {
     std::int64_t mycall = 0;                            // MYCALL
     std::array<std::int64_t, kChannelCount> channel{};  // MODE

@@ -165,7 +165,7 @@ void links_command(CompileState& state, const char* line) {
     if (!found) {
         state.link_index.enter(*row, call);
     }
-    state.written_by.link_row[*row] = state.line_number;
+    state.written_by.link_row[*row] = state.physical_line;
 }
 
 } // namespace rezed

@@ -145,7 +145,7 @@ void mycall_command(CompileState& state, const char* line) {
     copy_call(block.mycall(), call);
     block.set_ssid_low(low);
     block.set_ssid_high(high);
-    state.written_by.mycall = state.line_number;
+    state.written_by.mycall = state.physical_line;
 }
 
 void mail_command(CompileState& state, const char* line) {

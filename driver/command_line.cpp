@@ -12,16 +12,7 @@ namespace {
 
 constexpr std::size_t kMaximumNames = 2;
 
-enum OptionId : int {
-    kYes,
-    kQuiet,
-    kDiagnostics,
-    kStrict,
-    kFormat,
-    kRecordBytes,
-    kCrlf,
-    kVerbose
-};
+enum OptionId : int { kYes, kQuiet, kDiagnostics, kStrict, kFormat, kRecordBytes, kCrlf, kVerbose };
 
 constexpr ShellOption kOptions[] = {
     {.name = "yes", .letter = 'y', .id = kYes},
@@ -70,7 +61,8 @@ bool take_option(CommandLine& line, const GivenOption& option) {
         return false;
     case kRecordBytes:
         if (option.value == "16" || option.value == "32") {
-            line.records.data_bytes = option.value == "16" ? kShortRecordBytes : kDefaultRecordBytes;
+            line.records.data_bytes =
+                option.value == "16" ? kShortRecordBytes : kDefaultRecordBytes;
             return true;
         }
         refuse(line, "unknown option '--record-bytes=" + option.value + "'");

@@ -33,8 +33,8 @@ bool finish_placed(Console& console, const std::string& name, OutputFile& file, 
 
 // Ends a device, a FIFO or standard output after written; on failure prints
 // "\n\aFile write error\n".
-bool finish_streamed(Console& console, const std::string& name, StreamOutput& stream,
-                     bool written, int write_error) {
+bool finish_streamed(Console& console, const std::string& name, StreamOutput& stream, bool written,
+                     int write_error) {
     errno = 0;
     if (stream.commit() && written) {
         return true;
@@ -45,8 +45,8 @@ bool finish_streamed(Console& console, const std::string& name, StreamOutput& st
 
 // Announces the binary output and writes the whole program memory into it.
 template <typename Output, typename Finish>
-bool write_binary_output(Console& console, const std::string& name, Output& output,
-                         Finish finish, const BinaryContent& content) {
+bool write_binary_output(Console& console, const std::string& name, Output& output, Finish finish,
+                         const BinaryContent& content) {
     console_progress(console, "\nWriting %s file \"%s\"...", encoding_row(content.encoding).title,
                      name.c_str());
     // Every piece goes through the output's checked write, the card programs as much as the
@@ -76,8 +76,8 @@ void report_output_failure(Console& console, OutputFailure failure, std::string_
                         file_failure_text("create", name, error), name);
         break;
     case OutputFailure::write_error:
-        console_failure(console, "\n\aFile write error\n",
-                        file_failure_text("write", name, error), name);
+        console_failure(console, "\n\aFile write error\n", file_failure_text("write", name, error),
+                        name);
         break;
     }
 }

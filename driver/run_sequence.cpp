@@ -27,8 +27,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -162,10 +162,10 @@ bool binary_is_parameter_file(const RunNames& names) {
 
 // What the binary output is, once its place or its descriptor is known.
 enum class BinaryKind {
-    file,       // a regular file or a new name: written whole, after the question for a file
-    in_place,   // a character device, a FIFO or a socket: written in place, no question
-    terminal,   // an image on the screen is lost to the operator and garbles it
-    unwritable  // a block device or a directory, or what cannot be looked at
+    file,      // a regular file or a new name: written whole, after the question for a file
+    in_place,  // a character device, a FIFO or a socket: written in place, no question
+    terminal,  // an image on the screen is lost to the operator and garbles it
+    unwritable // a block device or a directory, or what cannot be looked at
 };
 
 BinaryKind kind_of(mode_t mode) {
@@ -208,9 +208,8 @@ bool write_binary_in_place(Console& console, const BinaryOutput& binary,
                            const BinaryContent& content) {
     return write_binary_stream(
         console, binary.target.name,
-        binary.descriptor
-            ? StreamOutput::inherited(*binary.descriptor)
-            : StreamOutput::open(binary.place->directory.get(), binary.place->name),
+        binary.descriptor ? StreamOutput::inherited(*binary.descriptor)
+                          : StreamOutput::open(binary.place->directory.get(), binary.place->name),
         content);
 }
 
@@ -246,7 +245,7 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         print_image_sums(console, master, images.channel_mode_table);
     }
     const BinaryOutput& binary = names.binary;
-    struct stat written{};
+    struct stat written {};
     const BinaryKind kind = binary_kind(binary, written);
     // An image shown on the terminal is lost to the operator and garbles the screen; a text dump
     // is only text, and is written there in place.
@@ -256,10 +255,12 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
         return kExitFailure;
     }
     if (kind == BinaryKind::unwritable) {
-        const bool directory = binary.place && binary.place->existing &&
-                               S_ISDIR(binary.place->existing->st_mode);
+        const bool directory =
+            binary.place && binary.place->existing && S_ISDIR(binary.place->existing->st_mode);
         report_output_failure(console, OutputFailure::binary_not_opened, binary.target.name,
-                              !binary.place ? binary.place_error : directory ? EISDIR : 0);
+                              !binary.place ? binary.place_error
+                              : directory   ? EISDIR
+                                            : 0);
         return kExitFailure;
     }
     const bool in_place = kind == BinaryKind::in_place || kind == BinaryKind::terminal;
@@ -330,7 +331,8 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
 // The whole run after the banner; the caller flushes the console.
 int run_after_banner(Console& console, const CommandLine& line) {
     if (line.names.size() == 1 && line.names[0] == "/?") {
-        console_failure(console, kUsageText, "usage: rezed <parameter file> [<binary output file>]");
+        console_failure(console, kUsageText,
+                        "usage: rezed <parameter file> [<binary output file>]");
         return kExitFailure;
     }
     if (line.names.empty()) {

@@ -12,10 +12,10 @@ build=$(cd "${1:-$here/../build-fuzz}" && pwd)
 seconds=${2:-20}
 
 # Each target with the seeds it starts from and its dictionaries (joined by +): the inspector
-# reads back what parameter files give, and a network's files are parameter files; the dump
-# reader starts from a few records of each format.
+# reads back what parameter files give, and a network's files and the language server's
+# documents are parameter files; the dump reader starts from a few records of each format.
 for entry in compile:compile:compile inspect:compile:compile call:call: net:net:compile+net \
-    dump:dump:dump; do
+    dump:dump:dump lsp:lsp:lsp+compile; do
     target=${entry%%:*}
     rest=${entry#*:}
     seeds=${rest%%:*}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "image/master_images.h"
+#include "payload/payload_checks.h"
 
 #include <array>
 #include <cstddef>
@@ -30,6 +31,62 @@ inline constexpr std::size_t master_image = 0x8000;
 static_assert(binary_offset::terminal_card_program == 0x3B40);
 static_assert(binary_offset::fill == 0x7944);
 static_assert(binary_offset::master_image + kMasterImageSize == kBinaryImageSize);
+
+// The parts of the program memory, in address order, each with the name that every report,
+// check and comparison gives it.
+enum class BinaryRegionId {
+    ax25_card_program,
+    terminal_card_program,
+    fill,
+    channel_mode_table,
+    master_program
+};
+
+struct BinaryRegion {
+    BinaryRegionId id;
+    const char* name;
+    std::size_t first; // image offset of its first byte
+    std::size_t end;   // past its last byte
+};
+
+inline constexpr std::array<BinaryRegion, 5> kBinaryRegions = {{
+    {BinaryRegionId::ax25_card_program, payload_name(PayloadId::ax25_card_program),
+     binary_offset::ax25_card_program, binary_offset::terminal_card_program},
+    {BinaryRegionId::terminal_card_program, payload_name(PayloadId::terminal_card_program),
+     binary_offset::terminal_card_program, binary_offset::fill},
+    {BinaryRegionId::fill, "fill", binary_offset::fill, binary_offset::channel_mode_table},
+    {BinaryRegionId::channel_mode_table, "ChannelModeTable", binary_offset::channel_mode_table,
+     binary_offset::master_image},
+    {BinaryRegionId::master_program, "master program", binary_offset::master_image,
+     kBinaryImageSize},
+}};
+
+// The region with this id.
+constexpr const BinaryRegion& binary_region(BinaryRegionId id) {
+    return kBinaryRegions[static_cast<std::size_t>(id)];
+}
+
+// The region that holds offset (an offset inside the image).
+constexpr const BinaryRegion& region_holding(std::size_t offset) {
+    for (const BinaryRegion& region : kBinaryRegions) {
+        if (offset < region.end) {
+            return region;
+        }
+    }
+    return kBinaryRegions.back();
+}
+
+static_assert(
+    [] {
+        for (std::size_t i = 0; i < kBinaryRegions.size(); ++i) {
+            if (static_cast<std::size_t>(kBinaryRegions[i].id) != i ||
+                (i > 0 && kBinaryRegions[i].first != kBinaryRegions[i - 1].end)) {
+                return false;
+            }
+        }
+        return kBinaryRegions.front().first == 0 && kBinaryRegions.back().end == kBinaryImageSize;
+    }(),
+    "the regions lie back to back over the whole program memory, in BinaryRegionId order");
 
 using BinaryImage = std::array<std::uint8_t, kBinaryImageSize>;
 

@@ -56,4 +56,8 @@ std::string shown_call(ConstCallFieldRef call) {
     return text.data();
 }
 
+std::string link_call_text(ConstCallFieldRef call) {
+    return shown_call(call) + (call[kCallSsidByte] == kSsidByteBase ? "-0" : "");
+}
+
 } // namespace rezed

@@ -19,4 +19,8 @@ std::optional<std::string> call_word(ConstCallFieldRef call);
 // The call as format_call shows it, for messages.
 std::string shown_call(ConstCallFieldRef call);
 
+// The call of a link row as the reports show it: shown_call, with an SSID written as 0 shown
+// as "-0", since a row tells SSID 0 from no SSID.
+std::string link_call_text(ConstCallFieldRef call);
+
 } // namespace rezed

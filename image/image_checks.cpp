@@ -345,20 +345,23 @@ constexpr std::size_t in_block(FieldId id) {
     return in_image(config_field(id).offset);
 }
 
+// The check of a whole region of the program memory, named and placed as the region is.
+constexpr ImageCheck region_check(CheckId id, BinaryRegionId region,
+                                  CheckOutcome (*run)(const ImageUnderCheck&)) {
+    const BinaryRegion& r = binary_region(region);
+    return {id, r.name, r.first, r.end - 1, run};
+}
+
 constexpr ImageCheck kImageChecks[] = {
-    {CheckId::ax25_records, payload_name(PayloadId::ax25_card_program),
-     binary_offset::ax25_card_program,
-     binary_offset::terminal_card_program - 1, ax25_records},
-    {CheckId::terminal_records, payload_name(PayloadId::terminal_card_program),
-     binary_offset::terminal_card_program,
-     binary_offset::fill - 1, terminal_records},
-    {CheckId::fill, "fill", binary_offset::fill, binary_offset::channel_mode_table - 1, fill},
-    {CheckId::channel_mode_table, "ChannelModeTable", binary_offset::channel_mode_table,
-     binary_offset::master_image - 1, channel_mode_table},
+    region_check(CheckId::ax25_records, BinaryRegionId::ax25_card_program, ax25_records),
+    region_check(CheckId::terminal_records, BinaryRegionId::terminal_card_program,
+                 terminal_records),
+    region_check(CheckId::fill, BinaryRegionId::fill, fill),
+    region_check(CheckId::channel_mode_table, BinaryRegionId::channel_mode_table,
+                 channel_mode_table),
     {CheckId::config_area, "configuration area", binary_offset::master_image, kNoAddress,
      config_area},
-    {CheckId::master_program, "master program", binary_offset::master_image, kBinaryImageSize - 1,
-     master_program},
+    region_check(CheckId::master_program, BinaryRegionId::master_program, master_program),
     {CheckId::io_window, "I/O window", in_image(master_offset::io_window),
      in_image(master_offset::io_window_end) - 1, io_window},
     {CheckId::image_checksum, "image_checksum", in_image(master_offset::image_checksum), kNoAddress,

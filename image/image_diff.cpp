@@ -1,6 +1,7 @@
 #include "image/image_diff.h"
 
 #include "image/binary_image_file.h"
+#include "image/call_words.h"
 #include "image/config_limits.h"
 #include "image/image_checksum.h"
 #include "image/link_params.h"
@@ -14,12 +15,6 @@ namespace rezed {
 
 namespace {
 
-std::string call_text(ConstCallFieldRef call) {
-    CallText text;
-    format_call(call, text);
-    return text.data();
-}
-
 // A link row as the report's line shows it, without the padding: "QX1XYZ-2 P1 #",
 // "QX2ABC via QX1XYZ-2"; "(none)" for a free row.
 std::string link_text(const ConfigBlock& block, std::size_t row) {
@@ -27,15 +22,12 @@ std::string link_text(const ConfigBlock& block, std::size_t row) {
     if (link.is_free()) {
         return "(none)";
     }
-    std::string text = call_text(link.call());
-    if (link.call()[kCallSsidByte] == 0x30) {
-        text += "-0";
-    }
+    std::string text = link_call_text(link.call());
     const std::size_t target = link.route() & ~kRouteViaRow;
     if ((link.route() & kRouteViaRow) == 0) {
         append_format(text, " P%zu", target);
     } else if (target < kLinkRowCount) {
-        text += " via " + call_text(block.link(target).call());
+        text += " via " + shown_call(block.link(target).call());
     } else {
         append_format(text, " via row %zu", target);
     }
@@ -73,7 +65,7 @@ std::string outputs_text(std::uint16_t io_bits) {
 std::string value_text(const ConfigBlock& block, FieldId id, std::size_t i) {
     switch (id) {
     case FieldId::mycall:
-        return call_text(block.mycall());
+        return shown_call(block.mycall());
     case FieldId::byte_7:
         return format_text("0x%02X", block.bytes()[config_field(id).offset]);
     case FieldId::ssid_low:
@@ -92,7 +84,7 @@ std::string value_text(const ConfigBlock& block, FieldId id, std::size_t i) {
     case FieldId::master_speed:
         return format_text("%u MHz", block.master_speed() * kSpeedFactor);
     case FieldId::mail_call:
-        return block.mail_call()[0] == 0 ? "undefined" : call_text(block.mail_call());
+        return block.mail_call()[0] == 0 ? "undefined" : shown_call(block.mail_call());
     case FieldId::channel_ssid:
         return block.channel_ssid(i) < kNoUserSsidFrom ? format_text("%u", block.channel_ssid(i))
                                                        : "--";
@@ -166,12 +158,20 @@ struct DiffRegion {
 
 constexpr std::size_t kChecksumAt = binary_offset::master_image + master_offset::image_checksum;
 
+constexpr DiffRegion whole(BinaryRegionId id) {
+    const BinaryRegion& region = binary_region(id);
+    return {region.name, region.first, region.end};
+}
+
+// The master program around its configuration block and its checksum, which are compared on
+// their own.
 constexpr DiffRegion kProgramRegions[] = {
-    {"Ax25CardProgram", binary_offset::ax25_card_program, binary_offset::terminal_card_program},
-    {"TerminalCardProgram", binary_offset::terminal_card_program, binary_offset::fill},
-    {"fill", binary_offset::fill, binary_offset::channel_mode_table},
-    {"master program", binary_offset::master_image + kConfigBlockSize, kChecksumAt},
-    {"master program", kChecksumAt + 2, kBinaryImageSize},
+    whole(BinaryRegionId::ax25_card_program),
+    whole(BinaryRegionId::terminal_card_program),
+    whole(BinaryRegionId::fill),
+    {binary_region(BinaryRegionId::master_program).name,
+     binary_offset::master_image + kConfigBlockSize, kChecksumAt},
+    {binary_region(BinaryRegionId::master_program).name, kChecksumAt + 2, kBinaryImageSize},
 };
 
 void diff_regions(const BinaryImage& old_image, const BinaryImage& new_image,

@@ -1,5 +1,6 @@
 #include "image/list_report.h"
 
+#include "image/call_words.h"
 #include "image/config_limits.h"
 #include "image/link_params.h"
 #include "image/mode_letters.h"
@@ -11,12 +12,6 @@
 namespace rezed {
 
 namespace {
-
-std::string formatted_call(ConstCallFieldRef call) {
-    CallText text;
-    format_call(call, text);
-    return text.data();
-}
 
 // mycall as stored, without format_call: the padding blanks stay. A default
 // call taken from a name such as QX1ABC-3.PAR carries an SSID byte, shown as
@@ -41,7 +36,7 @@ void append_station(std::string& out, const ListSource& source) {
     append_format(out, "Mycall: %s  SSIDs: %d-%d\n", mycall_text(block.mycall()).c_str(),
                   block.ssid_low(), block.ssid_high());
     if (block.mail_call()[0] != 0) {
-        append_format(out, "BBS call: %s\n", formatted_call(block.mail_call()).c_str());
+        append_format(out, "BBS call: %s\n", shown_call(block.mail_call()).c_str());
     } else {
         out += "BBS call undefined\n";
     }
@@ -54,16 +49,12 @@ void append_station(std::string& out, const ListSource& source) {
 }
 
 void append_link(std::string& out, const ConfigBlock& block, const LinkEntry& link) {
-    std::string call = formatted_call(link.call());
-    if (link.call()[kCallSsidByte] == kSsidByteBase) {
-        call += "-0";
-    }
-    append_format(out, "\n    %-11.11s", call.c_str());
+    append_format(out, "\n    %-11.11s", link_call_text(link.call()).c_str());
     const std::size_t target = link.route() & ~kRouteViaRow;
     if ((link.route() & kRouteViaRow) == 0) {
         append_format(out, "P%-3d", static_cast<int>(target));
     } else if (target < kLinkRowCount) {
-        append_format(out, "via %s ", formatted_call(block.link(target).call()).c_str());
+        append_format(out, "via %s ", shown_call(block.link(target).call()).c_str());
     } else {
         // Only an image read back can hold this: a via row past the table.
         append_format(out, "via row %d ", static_cast<int>(target));

@@ -1,5 +1,6 @@
 #include "inspect/inspect_run.h"
 
+#include "compiler/compile_state.h"
 #include "image/binary_image_file.h"
 #include "image/image_checks.h"
 #include "image/image_diff.h"
@@ -39,6 +40,8 @@ constexpr const char* kUsageText =
     "Options:\n"
     "\t--input-format=bin|ihex|srec|par  read every file as this format\n"
     "\t--fill=BYTE   fill the addresses a text dump leaves out (--fill=0xFF: erased)\n"
+    "\t--strict      with --par: also check the recovered file with rezed's strict rules;\n"
+    "\t              --strict=error: a finding of them fails the check\n"
     "\t-h, --help    show this text\n"
     "\t--version     show the version\n";
 
@@ -49,9 +52,10 @@ struct InspectCommand {
     std::vector<std::string> names; // as typed, for the texts
     std::string directory;          // --extract only
     InputOptions input;
+    StrictLevel strict = StrictLevel::off; // --strict, --strict=error (with --par)
 };
 
-enum OptionId : int { kParameterFile, kExtract, kDiff, kInputFormat, kFill };
+enum OptionId : int { kParameterFile, kExtract, kDiff, kInputFormat, kFill, kStrict };
 
 constexpr ShellOption kOptions[] = {
     {.name = "par", .id = kParameterFile},
@@ -59,6 +63,7 @@ constexpr ShellOption kOptions[] = {
     {.name = "diff", .id = kDiff},
     {.name = "input-format", .takes_value = true, .id = kInputFormat},
     {.name = "fill", .takes_value = true, .id = kFill},
+    {.name = "strict", .value_optional = true, .id = kStrict},
 };
 
 std::string help_text() {
@@ -85,6 +90,12 @@ std::string take_option(const GivenOption& option, InspectCommand& command) {
     if (option.id == kInputFormat) {
         command.input.format = dump_format_named(option.value);
         return command.input.format ? "" : "unknown option '--input-format=" + option.value + "'";
+    }
+    if (option.id == kStrict) {
+        command.strict = option.value == "error" ? StrictLevel::error : StrictLevel::warning;
+        return !option.valued || option.value == "warning" || option.value == "error"
+                   ? ""
+                   : "unknown option '--strict=" + option.value + "'";
     }
     if (option.id == kFill) {
         command.input.fill = fill_byte(option.value);
@@ -196,7 +207,8 @@ bool carries_other_programs(const Inspection& inspection) {
 // Exit status 0 promises that compiling the file with this build gives the image back byte for
 // byte, or for an image of other programs its configuration and mode table; that is proved
 // before the file is printed.
-int print_parameter_file(const Inspection& inspection, const std::string& image_name) {
+int print_parameter_file(const Inspection& inspection, const std::string& image_name,
+                         StrictLevel strict) {
     BlockCopy block(inspection.image);
     const ChannelModeTable table = channel_mode_table_of(inspection.image);
     const RecoveredParameterFile recovered =
@@ -228,8 +240,19 @@ int print_parameter_file(const Inspection& inspection, const std::string& image_
             comments.push_back("Not the same image: " + difference);
         }
     }
+    if (strict != StrictLevel::off) {
+        // The file is proved the way rezed --strict would compile it: a recovered line that
+        // only works through a silent change is no line for the operator to keep.
+        for (const std::string& finding : strict_findings_of_recovered(recovered)) {
+            comments.push_back("Strict: " + finding);
+            std::fprintf(stderr, "rezed-inspect: %s: recovered %s\n", image_name.c_str(),
+                         finding.c_str());
+            same_image = same_image && strict != StrictLevel::error;
+        }
+    }
     print_output(render_parameter_file(recovered, comments));
-    return same_image ? kExitSound : kExitFinding;
+    // A failed check is a finding however close the recovered file comes: the image is damaged.
+    return same_image && !any_failed(inspection.findings) ? kExitSound : kExitFinding;
 }
 
 int extract_programs(const Inspection& inspection, const std::string& image_name,
@@ -259,13 +282,12 @@ int extract_programs(const Inspection& inspection, const std::string& image_name
     return all_written ? kExitSound : kExitTrouble;
 }
 
-int run_mode(const InspectCommand& command, const std::string& name,
-             const Inspection& inspection) {
+int run_mode(const InspectCommand& command, const std::string& name, const Inspection& inspection) {
     switch (command.mode) {
     case Mode::report:
         return report(inspection, name);
     case Mode::parameter_file:
-        return print_parameter_file(inspection, name);
+        return print_parameter_file(inspection, name, command.strict);
     case Mode::extract:
         return extract_programs(inspection, name, command.directory);
     case Mode::diff:
@@ -300,8 +322,7 @@ int report_several(const InspectCommand& command) {
     std::size_t failed = 0;
     std::size_t unread = 0;
     for (std::size_t i = 0; i < command.names.size(); ++i) {
-        print_output(format_text("%s==> %s <==\n", i == 0 ? "" : "\n",
-                                 command.names[i].c_str()));
+        print_output(format_text("%s==> %s <==\n", i == 0 ? "" : "\n", command.names[i].c_str()));
         const int status = run_one(command, command.names[i]);
         sound += status == kExitSound ? 1 : 0;
         failed += status == kExitFinding ? 1 : 0;

@@ -9,12 +9,15 @@
 namespace rezed {
 
 std::unique_ptr<MemoryCompile> compile_in_memory(std::string_view text,
-                                                 const std::string& file_name) {
+                                                 const std::string& file_name,
+                                                 DiagnosticSink* records, StrictLevel strict) {
     auto run = std::make_unique<MemoryCompile>();
     char* buffer = nullptr;
     std::size_t length = 0;
     std::FILE* stream = open_memstream(&buffer, &length);
     run->state.emplace(run->images, init_master_images(run->images, file_name.c_str()), stream);
+    run->state->sink = records;
+    run->state->strict = strict;
     compile_text(*run->state, text);
     run->state->diagnostics.detach();
     std::fclose(stream);

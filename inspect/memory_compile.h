@@ -21,8 +21,12 @@ struct MemoryCompile {
 };
 
 // Compiles text under file_name (which gives the default node call), as rezed reads a parameter
-// file.
-std::unique_ptr<MemoryCompile> compile_in_memory(std::string_view text, const std::string& file_name);
+// file; with records, every diagnostic goes there instead (diagnostics stays empty), the strict
+// rules checked at strict.
+std::unique_ptr<MemoryCompile> compile_in_memory(std::string_view text,
+                                                 const std::string& file_name,
+                                                 DiagnosticSink* records = nullptr,
+                                                 StrictLevel strict = StrictLevel::off);
 
 // The first error the compile reported, as printed; "" when it had none.
 std::string first_compile_error(const MemoryCompile& run);

@@ -32,41 +32,36 @@ std::string describe_block_offset(std::size_t offset) {
     return format_text("%s (block byte %zu)", field->name, offset);
 }
 
-struct ImageRegion {
-    std::size_t offset;
-    const char* name;
-};
-
-// The parts of the binary, for the first difference outside the configuration block.
-constexpr ImageRegion kImageRegions[] = {
-    {binary_offset::ax25_card_program, payload_name(PayloadId::ax25_card_program)},
-    {binary_offset::terminal_card_program, payload_name(PayloadId::terminal_card_program)},
-    {binary_offset::fill, "fill"},
-    {binary_offset::channel_mode_table, "ChannelModeTable"},
-    {binary_offset::master_image, "master program"},
-};
-
 std::string describe_image_offset(std::size_t offset) {
     if (offset >= binary_offset::master_image &&
         offset < binary_offset::master_image + kConfigBlockSize) {
         return describe_block_offset(offset - binary_offset::master_image);
     }
-    const ImageRegion* region = &kImageRegions[0];
-    for (const ImageRegion& candidate : kImageRegions) {
-        if (candidate.offset <= offset) {
-            region = &candidate;
-        }
-    }
-    return format_text("%s (byte 0x%04zX)", region->name, offset);
+    return format_text("%s (byte 0x%04zX)", region_holding(offset).name, offset);
 }
 
-std::unique_ptr<MemoryCompile> compile_recovered(const RecoveredParameterFile& recovered) {
+// The strict rules' findings of a compile, as "line N: TEXT".
+class StrictFindings : public DiagnosticSink {
+  public:
+    void take(const Diagnostic& d) override {
+        if (!d.rule.empty()) {
+            texts.push_back(format_text("line %lld: %.*s", static_cast<long long>(d.range.line),
+                                        static_cast<int>(d.text.size()), d.text.data()));
+        }
+    }
+    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
+    std::vector<std::string> texts;
+};
+
+std::unique_ptr<MemoryCompile> compile_recovered(const RecoveredParameterFile& recovered,
+                                                 StrictFindings* strict = nullptr) {
     std::string text;
     for (const std::string& line : recovered.lines) {
         text += line + "\n";
     }
-    return compile_in_memory(text, recovered.file_name.empty() ? kAnyParameterFileName
-                                                               : recovered.file_name);
+    return compile_in_memory(
+        text, recovered.file_name.empty() ? kAnyParameterFileName : recovered.file_name, strict,
+        strict != nullptr ? StrictLevel::warning : StrictLevel::off);
 }
 
 // "" when the compile had no error, otherwise its first diagnostic.
@@ -119,6 +114,12 @@ std::string compare_recovered_image(const RecoveredParameterFile& recovered,
     }
     return "compiled by this build, the lines give another " +
            describe_image_offset(static_cast<std::size_t>(difference.first - compiled->begin()));
+}
+
+std::vector<std::string> strict_findings_of_recovered(const RecoveredParameterFile& recovered) {
+    StrictFindings findings;
+    compile_recovered(recovered, &findings);
+    return findings.texts;
 }
 
 } // namespace rezed

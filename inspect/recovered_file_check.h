@@ -7,6 +7,7 @@
 #include "inspect/parameter_file_writer.h"
 
 #include <string>
+#include <vector>
 
 namespace rezed {
 
@@ -21,5 +22,9 @@ std::string compare_recovered_configuration(const RecoveredParameterFile& recove
 // difference lies.
 std::string compare_recovered_image(const RecoveredParameterFile& recovered,
                                     const BinaryImage& image);
+
+// Compiles recovered the same way with the strict rules: each place where the node gets other
+// than a recovered line says, or where words of it are ignored, as "line N: TEXT".
+std::vector<std::string> strict_findings_of_recovered(const RecoveredParameterFile& recovered);
 
 } // namespace rezed

@@ -236,8 +236,8 @@ constexpr const char* kLegend =
     "<TD ALIGN=\"LEFT\">a row that could name several nodes, to each</TD></TR>"
     "<TR><TD ALIGN=\"LEFT\">( &#8211; &#8211; )</TD>"
     "<TD ALIGN=\"LEFT\">a call outside the files</TD></TR>"
-    "<TR><TD ALIGN=\"LEFT\">P1 1200</TD>"
-    "<TD ALIGN=\"LEFT\">the node's port and its channel's baud rate</TD></TR>"
+    "<TR><TD ALIGN=\"LEFT\">Pn baud</TD>"
+    "<TD ALIGN=\"LEFT\">the node's port n and its channel's rate</TD></TR>"
     "<TR><TD ALIGN=\"LEFT\"><FONT COLOR=\"red\">QX1ABC</FONT></TD>"
     "<TD ALIGN=\"LEFT\">a node whose call and SSIDs another node shares</TD></TR>"
     "<TR><TD ALIGN=\"LEFT\"><FONT COLOR=\"gray\">QX1ABC</FONT></TD>"
@@ -253,10 +253,14 @@ std::string graph_attributes(const char* layout) {
         attributes += ", nodesep=0.6, ranksep=0.9";
     } else {
         // Boxes kept apart; links drawn first, so that the boxes' white covers them.
-        attributes += ", overlap=false, sep=\"+6\", outputorder=edgesfirst";
+        attributes += ", sep=\"+6\", outputorder=edgesfirst";
         if (layout == std::string("neato")) {
             // Curves around the boxes: affordable at this size, and no link crosses a label.
-            attributes += ", splines=true";
+            attributes += ", overlap=false, splines=true";
+        } else {
+            // Spread evenly rather than pushed apart box by box: in a tenth of the time, and
+            // the network keeps its shape instead of turning into a wide strip.
+            attributes += ", overlap=scale";
         }
     }
     return attributes + "];\n";

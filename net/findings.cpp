@@ -1,5 +1,6 @@
 #include "net/findings.h"
 
+#include "platform/json_text.h"
 #include "platform/text_format.h"
 
 #include <algorithm>
@@ -83,9 +84,9 @@ std::string place_reference(const Place& place) {
     return place.path;
 }
 
-void FindingList::add(Place place, FindingKind kind, std::string text) {
+void FindingList::add(Place place, FindingKind kind, std::string text, std::string rule) {
     ++counts_[static_cast<int>(kind)];
-    findings_.push_back(Finding{std::move(place), kind, std::move(text)});
+    findings_.push_back(Finding{std::move(place), kind, std::move(text), std::move(rule)});
 }
 
 namespace {
@@ -115,13 +116,54 @@ std::vector<std::size_t> FindingList::inputs_with_faults() const {
     return inputs;
 }
 
-void FindingList::print(std::FILE* out) {
+void FindingList::sort() {
     std::stable_sort(findings_.begin(), findings_.end(), [](const Finding& a, const Finding& b) {
         if (a.place.input != b.place.input) {
             return a.place.input < b.place.input;
         }
         return a.place.number < b.place.number;
     });
+}
+
+void FindingList::print_json(std::FILE* out) {
+    sort();
+    for (const Finding& f : findings_) {
+        std::string line = "{\"type\":\"finding\"," + json_file_members(f.place.path);
+        switch (f.place.unit) {
+        case Place::Unit::line:
+            line += ",\"line\":" + std::to_string(f.place.number);
+            break;
+        case Place::Unit::row:
+            line += ",\"row\":" + std::to_string(f.place.number);
+            break;
+        case Place::Unit::channel:
+            line += ",\"channel\":" + std::to_string(f.place.number);
+            break;
+        case Place::Unit::file:
+            break;
+        }
+        if (f.place.column > 0) {
+            line += ",\"column\":" + std::to_string(f.place.column) +
+                    ",\"end_column\":" + std::to_string(f.place.end_column);
+        }
+        line += std::string(",\"severity\":\"") + kind_word(f.kind) +
+                "\",\"text\":" + json_string(f.text) +
+                ",\"rule\":" + (f.rule.empty() ? "null" : json_string(f.rule)) + "}\n";
+        std::fputs(line.c_str(), out);
+    }
+}
+
+std::string FindingList::summary_json(std::size_t nodes, std::size_t links,
+                                      std::size_t skipped) const {
+    return "{\"type\":\"summary\",\"nodes\":" + std::to_string(nodes) +
+           ",\"links\":" + std::to_string(links) + ",\"errors\":" + std::to_string(counts_[0]) +
+           ",\"warnings\":" + std::to_string(counts_[1]) +
+           ",\"notes\":" + std::to_string(counts_[2]) + ",\"skipped\":" + std::to_string(skipped) +
+           "}\n";
+}
+
+void FindingList::print(std::FILE* out) {
+    sort();
     for (const Finding& f : findings_) {
         std::fprintf(out, "%s%s: %s: %s\n", f.place.path.c_str(), place_suffix(f.place).c_str(),
                      kind_word(f.kind), shown_text(f.text).c_str());

@@ -6,6 +6,8 @@
 #include "net/node_reader.h"
 #include "net/reachability.h"
 #include "net/svg_map.h"
+#include "platform/file_identity.h"
+#include "platform/json_text.h"
 #include "platform/output_file.h"
 #include "shell/program_shell.h"
 #include "shell/standard_output.h"
@@ -66,6 +68,11 @@ std::string help_text() {
            map_help +
            "\t--map-format F  the map's format, whatever its name\n"
            "\t--map-only-faults  draw only the nodes of findings and their neighbours\n"
+           "\t--strict        also report, for each parameter file, where its node gets\n"
+           "\t                other than a line says (rezed --strict); --strict=error\n"
+           "\t                makes those errors\n"
+           "\t--diagnostics=json  every finding and the summary as a JSON object a line\n"
+           "\t--diagnostics=gnu   PATH:LINE: error|warning|note: TEXT (the default)\n"
            "\t--              end of options: a file may begin with '-'\n"
            "\t-h, --help      show this text\n"
            "\t--version       show the version\n";
@@ -73,6 +80,8 @@ std::string help_text() {
 
 struct CommandLine {
     bool closed = false;
+    bool json = false; // --diagnostics=json
+    StrictLevel strict = StrictLevel::off;
     bool dot = false;
     bool map_only_faults = false;
     std::optional<std::string> from;
@@ -81,7 +90,16 @@ struct CommandLine {
     std::vector<std::string> files;
 };
 
-enum OptionId : int { kClosed, kDot, kFrom, kMap, kMapFormat, kMapOnlyFaults };
+enum OptionId : int {
+    kClosed,
+    kDot,
+    kFrom,
+    kMap,
+    kMapFormat,
+    kMapOnlyFaults,
+    kDiagnostics,
+    kStrict
+};
 
 constexpr ShellOption kOptions[] = {
     {.name = "closed", .id = kClosed},
@@ -90,9 +108,23 @@ constexpr ShellOption kOptions[] = {
     {.name = "map", .takes_value = true, .id = kMap},
     {.name = "map-format", .takes_value = true, .id = kMapFormat},
     {.name = "map-only-faults", .id = kMapOnlyFaults},
+    {.name = "diagnostics", .takes_value = true, .id = kDiagnostics},
+    {.name = "strict", .value_optional = true, .id = kStrict},
 };
 
 constexpr ShellProgram kProgram = {"rezed-net", kOptions, help_text};
+
+// Whether the run's messages are JSON lines (--diagnostics=json); set once the line is read.
+bool json_messages = false;
+
+// A trouble of the run, "rezed-net: TEXT" or, for tools, {"type":"failure","text":TEXT}.
+void report_trouble(const std::string& text) {
+    if (json_messages) {
+        std::fprintf(stderr, "{\"type\":\"failure\",\"text\":%s}\n", json_string(text).c_str());
+    } else {
+        std::fprintf(stderr, "rezed-net: %s\n", text.c_str());
+    }
+}
 
 // An option's value kept once; a second one is refused.
 std::string take_once(const GivenOption& option, const char* name,
@@ -140,6 +172,18 @@ std::string interpret(const ShellLine& given, CommandLine& line) {
         case kMap:
             problem = take_once(option, "--map", line.map);
             break;
+        case kDiagnostics:
+            if (option.value != "gnu" && option.value != "json") {
+                problem = "unknown option '--diagnostics=" + option.value + "'";
+            }
+            line.json = option.value == "json";
+            break;
+        case kStrict:
+            if (option.valued && option.value != "warning" && option.value != "error") {
+                problem = "unknown option '--strict=" + option.value + "'";
+            }
+            line.strict = option.value == "error" ? StrictLevel::error : StrictLevel::warning;
+            break;
         default:
             problem = take_once(option, "--map-format", line.map_format);
             break;
@@ -152,20 +196,11 @@ std::string interpret(const ShellLine& given, CommandLine& line) {
     return line.files.empty() ? "no parameter file or image given" : option_conflict(line);
 }
 
-using FileId = std::pair<dev_t, ino_t>;
-
-std::optional<FileId> file_id(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileId{status.st_dev, status.st_ino};
-}
-
 // Reads every file given into the nodes of the network; a file given twice is read once.
-std::vector<Node> read_nodes(const std::vector<std::string>& files, std::set<FileId>& seen,
-                             FindingList& findings, std::size_t& unread) {
+std::vector<Node> read_nodes(const std::vector<std::string>& files, StrictLevel strict,
+                             std::set<FileId>& seen, FindingList& findings, std::size_t& unread) {
     NodeReader reader;
+    reader.set_strict(strict);
     std::vector<Node> nodes;
     nodes.reserve(files.size());
     for (std::size_t input = 0; input < files.size(); ++input) {
@@ -181,12 +216,6 @@ std::vector<Node> read_nodes(const std::vector<std::string>& files, std::set<Fil
     }
     unread = reader.unread_count();
     return nodes;
-}
-
-// A map on standard output goes out as its bytes: a PNG is no text to be made safe for a
-// terminal. The shell checks the stream at the end.
-bool write_standard_output(const std::string& bytes) {
-    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
 // Where the map goes: "-", or the place its name resolved to before any file was read (nullopt,
@@ -211,23 +240,22 @@ MapTarget map_target(const std::string& path) {
 // new file or the old one untouched.
 bool write_map(const MapTarget& target, const std::string& map) {
     if (target.path == "-") {
-        return write_standard_output(map);
+        // A PNG is no text to be made safe for a terminal; the shell checks the stream at the end.
+        return print_raw_output(map);
     }
     if (!target.place) {
         errno = target.resolve_error;
     }
     std::optional<OutputFile> file = target.place ? OutputFile::open(*target.place) : std::nullopt;
     if (!file) {
-        std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", target.path.c_str(),
-                     std::strerror(errno));
+        report_trouble("cannot write the map " + target.path + ": " + std::strerror(errno));
         return false;
     }
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(map.data());
     const bool written = file->write({bytes, map.size()});
     if (!file->complete() || !written || !file->place(Placing::replace) ||
         !sync_directories({&*target.place})) {
-        std::fprintf(stderr, "rezed-net: cannot write the map %s: %s\n", target.path.c_str(),
-                     std::strerror(errno));
+        report_trouble("cannot write the map " + target.path + ": " + std::strerror(errno));
         return false;
     }
     return true;
@@ -237,7 +265,7 @@ bool draw_map(const MapTarget& target, const std::string& format, const MapGraph
     std::string error;
     const std::optional<std::string> map = render_map(graph.dot, graph.layout, format, error);
     if (!map) {
-        std::fprintf(stderr, "rezed-net: cannot draw the map: %s\n", error.c_str());
+        report_trouble("cannot draw the map: " + error);
         return false;
     }
     return write_map(target, *map);
@@ -331,15 +359,20 @@ int check(const CommandLine& line, const std::optional<std::string>& format) {
     const std::vector<std::string> files = expand_inputs(line.files, findings);
     const MapTarget map = map_target(line.map.value_or("-"));
     if (line.map && map_replaces_input(map, files)) {
-        std::fprintf(stderr, "rezed-net: the map %s would replace a file given to check\n",
-                     line.map->c_str());
+        report_trouble("the map " + *line.map + " would replace a file given to check");
         return kExitTrouble;
     }
-    const Network net =
-        check_network(read_nodes(files, seen, findings, unread), {line.closed}, findings);
-    findings.print(stderr);
-    std::fprintf(stderr, "%s\n",
-                 findings.summary(net.nodes.size(), net.link_count(), net.skipped).c_str());
+    const Network net = check_network(read_nodes(files, line.strict, seen, findings, unread),
+                                      {line.closed}, findings);
+    if (line.json) {
+        findings.print_json(stderr);
+        std::fputs(findings.summary_json(net.nodes.size(), net.link_count(), net.skipped).c_str(),
+                   stderr);
+    } else {
+        findings.print(stderr);
+        std::fprintf(stderr, "%s\n",
+                     findings.summary(net.nodes.size(), net.link_count(), net.skipped).c_str());
+    }
     bool written = true;
     if (line.from) {
         std::string problem;
@@ -357,9 +390,7 @@ int check(const CommandLine& line, const std::optional<std::string>& format) {
         }
         // A map of what could be read would pass for the whole network's: the old one stays.
         if (line.map && unread > 0) {
-            std::fprintf(stderr,
-                         "rezed-net: the map %s is not drawn: a file given cannot be read\n",
-                         line.map->c_str());
+            report_trouble("the map " + *line.map + " is not drawn: a file given cannot be read");
         } else if (line.map) {
             written = draw_map(map, *format, graph);
         }
@@ -376,10 +407,11 @@ int run_net_line(const ShellLine& given) {
     if (!refusal.empty()) {
         return refuse_command_line(kProgram, refusal);
     }
+    json_messages = line.json;
     if (line.map && !map_available()) {
         std::string error;
         render_map("", "", "", error);
-        std::fprintf(stderr, "rezed-net: --map is not available: %s\n", error.c_str());
+        report_trouble("--map is not available: " + error);
         return kExitTrouble;
     }
     std::optional<std::string> format;
@@ -387,7 +419,7 @@ int run_net_line(const ShellLine& given) {
         std::string problem;
         format = map_format(line, problem);
         if (!format) {
-            std::fprintf(stderr, "rezed-net: %s\n", problem.c_str());
+            report_trouble(problem);
             return kExitTrouble;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
+#include "compiler/strict_rules.h"
 #include "image/binary_image_file.h"
 #include "net/image_input.h"
 #include "platform/ascii.h"
@@ -33,30 +34,36 @@ std::string upper_base_name(const std::string& path) {
     return upper_cased_ascii(last_path_component(path));
 }
 
-// The compiler's diagnostics, each "\nLine %3d: [warning: ]TEXT", as findings of the file.
-void add_diagnostics(const std::string& text, const Node& node, FindingList& findings) {
-    std::size_t shown = 0;
-    for (std::size_t at = text.find("\nLine ");
-         at != std::string::npos && shown < kDiagnosticsShown;
-         at = text.find("\nLine ", at + 1), ++shown) {
-        char* rest = nullptr;
-        const long long line = std::strtoll(text.c_str() + at + 6, &rest, 10);
-        const std::size_t message = static_cast<std::size_t>(rest - text.c_str()) + 2;
-        const std::size_t end = std::min(text.find('\n', message), text.size());
-        std::string words = text.substr(message, end - message);
-        FindingKind kind = FindingKind::error;
-        if (words.starts_with("warning: ")) {
-            kind = FindingKind::warning;
-            words.erase(0, 9);
-        }
-        Place place = file_place(node.path, node.input);
-        place.unit = Place::Unit::line;
-        place.number = line;
-        findings.add(place, kind, words);
+// The compiler's diagnostics of one file, kept as records.
+class RecordedDiagnostics : public DiagnosticSink {
+  public:
+    struct Record {
+        Severity severity;
+        std::string text;
+        std::string rule;
+        SourceRange range;
+    };
+    void take(const Diagnostic& d) override {
+        records.push_back({d.severity, std::string(d.text), std::string(d.rule), d.range});
     }
+    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
+    std::vector<Record> records;
+};
+
+// A compiler's diagnostic as a finding of the file, at its line and columns.
+void add_diagnostic(const RecordedDiagnostics::Record& record, const Node& node,
+                    FindingList& findings) {
+    Place place = file_place(node.path, node.input);
+    place.unit = Place::Unit::line;
+    place.number = record.range.line;
+    place.column = record.range.column;
+    place.end_column = record.range.end_column;
+    findings.add(place,
+                 record.severity == Severity::error ? FindingKind::error : FindingKind::warning,
+                 record.text, record.rule);
 }
 
-void add_compile_failure(const CompileState& state, const std::string& diagnostics,
+void add_compile_failure(const CompileState& state, const RecordedDiagnostics& diagnostics,
                          const Node& node, FindingList& findings) {
     std::string counts = counted(static_cast<std::size_t>(state.error_count), "error", "errors");
     if (state.warning_count > 0) {
@@ -66,7 +73,24 @@ void add_compile_failure(const CompileState& state, const std::string& diagnosti
     findings.add(file_place(node.path, node.input), FindingKind::error,
                  "does not compile (" + counts + "); the first follow, 'rezed " + node.path +
                      "' shows all");
-    add_diagnostics(diagnostics, node, findings);
+    std::size_t shown = 0;
+    for (const RecordedDiagnostics::Record& record : diagnostics.records) {
+        // The strict rules' findings are all shown, below.
+        if (record.rule.empty() && shown++ < kDiagnosticsShown) {
+            add_diagnostic(record, node, findings);
+        }
+    }
+}
+
+// Every finding of the strict rules; the call from the file name is noted by rezed-net itself.
+void add_strict_findings(const RecordedDiagnostics& diagnostics, const Node& node,
+                         FindingList& findings) {
+    for (const RecordedDiagnostics::Record& record : diagnostics.records) {
+        if (!record.rule.empty() &&
+            record.rule != strict_rule(StrictRuleId::call_from_file_name).name) {
+            add_diagnostic(record, node, findings);
+        }
+    }
 }
 
 } // namespace
@@ -81,20 +105,12 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
     Node node;
     node.path = path;
     node.input = input;
-    char* buffer = nullptr;
-    std::size_t length = 0;
-    std::FILE* diagnostics = open_memstream(&buffer, &length);
-    if (diagnostics == nullptr) {
-        findings.add(file_place(path, input), FindingKind::error,
-                     std::string("cannot compile: ") + std::strerror(errno));
-        return std::nullopt;
-    }
     const std::string name = upper_base_name(path);
-    CompileState state(*images_, reinit_master_images(*images_, name.c_str()), diagnostics);
+    RecordedDiagnostics diagnostics;
+    CompileState state(*images_, reinit_master_images(*images_, name.c_str()), nullptr);
+    state.sink = &diagnostics;
+    state.strict = strict_;
     compile_text(state, text);
-    std::fclose(diagnostics);
-    const std::string captured(buffer, length);
-    std::free(buffer);
 
     take_block(node, state.current_block, solo_image_current(state));
     node.compiled = state.error_count == 0;
@@ -105,8 +121,9 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
     for (std::size_t i = 0; i < node.link_count; ++i) {
         node.links[i].line = state.written_by.link_row[node.links[i].row];
     }
+    add_strict_findings(diagnostics, node, findings);
     if (!node.compiled) {
-        add_compile_failure(state, captured, node, findings);
+        add_compile_failure(state, diagnostics, node, findings);
     } else if (node.mycall_line == 0) {
         findings.add(file_place(path, input), FindingKind::note,
                      "no MYCALL line: the node is " + node_name(node) + ", from the file name");

@@ -3,6 +3,7 @@
 // image reader; anything else is a finding.
 #pragma once
 
+#include "compiler/compile_state.h"
 #include "image/master_images.h"
 #include "net/findings.h"
 #include "net/node.h"
@@ -25,6 +26,9 @@ class NodeReader {
     // path names the file in findings and gives a parameter file its default call.
     std::optional<Node> read_bytes(const std::string& path, std::size_t input,
                                    std::span<const std::uint8_t> bytes, FindingList& findings);
+    // Whether the parameter files are compiled with the strict rules, whose findings then join
+    // the others.
+    void set_strict(StrictLevel strict) { strict_ = strict; }
     // How many of the files read so far could not be read at all (missing, unreadable, no
     // regular file).
     std::size_t unread_count() const { return unread_; }
@@ -40,6 +44,7 @@ class NodeReader {
     // blocks are put back for the next.
     std::unique_ptr<MasterImages> images_;
     std::size_t unread_ = 0;
+    StrictLevel strict_ = StrictLevel::off;
 };
 
 } // namespace rezed

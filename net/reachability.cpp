@@ -2,10 +2,10 @@
 
 #include "image/call_words.h"
 #include "net/call_index.h"
+#include "platform/file_identity.h"
 
 #include <algorithm>
 #include <map>
-#include <sys/stat.h>
 #include <vector>
 
 namespace rezed {
@@ -76,16 +76,6 @@ std::string part_text(const Network& net, const std::vector<std::uint32_t>& part
         text += " and " + std::to_string(part.size() - kCallsShown) + " more";
     }
     return text + ")";
-}
-
-using FileId = std::pair<dev_t, ino_t>;
-
-std::optional<FileId> file_id(const std::string& path) {
-    struct stat status;
-    if (stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return FileId{status.st_dev, status.st_ino};
 }
 
 std::string port_text(const Node& node, std::uint8_t link) {

@@ -11,6 +11,10 @@ namespace rezed {
 // so there each but a line feed and a tab shows as '?'; redirected, every byte is kept.
 void print_output(std::string_view text);
 
+// Writes bytes to standard output as they are, also on a terminal (a drawing, not text); false
+// when the write failed.
+bool print_raw_output(std::string_view bytes);
+
 // Flushes standard output; when anything written to it was lost, says so on standard error
 // ("PROGRAM: cannot write standard output: REASON") and returns false.
 bool flush_output(std::string_view program);

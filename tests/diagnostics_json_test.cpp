@@ -39,9 +39,9 @@ std::string from_hex(const std::string& hex) {
 
 TEST(DiagnosticsJson, EveryMessageOfARunIsOneObjectALine) {
     ScratchDir dir;
-    ASSERT_TRUE(dir.write_file("NODE.PAR", "MYCALL qx1abc 0 15\nSPEED 10\nMODE 1 1201\nPARMS s 0 1\nEND\n"));
-    const ProcessResult result =
-        run_rezed_in(dir, {"--diagnostics=json", "--strict", "NODE.PAR"});
+    ASSERT_TRUE(dir.write_file("NODE.PAR",
+                               "MYCALL qx1abc 0 15\nSPEED 10\nMODE 1 1201\nPARMS s 0 1\nEND\n"));
+    const ProcessResult result = run_rezed_in(dir, {"--diagnostics=json", "--strict", "NODE.PAR"});
     EXPECT_EQ(result.exit_status, 1);
     const std::vector<json> lines = json_lines(result.stderr_text); // no banner, no progress
     ASSERT_EQ(lines.size(), 4u) << result.stderr_text;
@@ -137,8 +137,12 @@ TEST(JsonText, StringsAreValidJsonWhateverTheirBytes) {
     } cases[] = {
         {"plain", "plain"},
         {"quote \" and \\ backslash", "quote \" and \\ backslash"},
-        {"tab\tbell\a\x1F" "del\x7F", "tab\tbell\a\x1F" "del\x7F"},
-        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xA1", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xA1"},
+        {"tab\tbell\a\x1F"
+         "del\x7F",
+         "tab\tbell\a\x1F"
+         "del\x7F"},
+        {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xA1",
+         "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x93\xA1"},
         {"\xC0\xAF overlong", "\xEF\xBF\xBD\xEF\xBF\xBD overlong"},
         {"\xED\xA0\x80 surrogate", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD surrogate"},
         {"cut \xE2\x82", "cut \xEF\xBF\xBD\xEF\xBF\xBD"},

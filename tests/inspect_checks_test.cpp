@@ -294,6 +294,10 @@ TEST(InspectChecks, EachDamagedRegionFailsItsOwnCheck) {
                                               : std::to_string(c.failed.size()) +
                                                     " check(s) failed\n"),
                   std::string::npos);
+        // The parameter file recovered from a damaged image is a finding too, however close it
+        // comes to the image.
+        EXPECT_EQ(inspect({"--par", dir.file("DAMAGED.BIN")}).exit_status,
+                  c.failed.empty() ? 0 : 1);
     }
 }
 
@@ -385,6 +389,8 @@ TEST(InspectChecks, CommandLine) {
         "Options:\n"
         "\t--input-format=bin|ihex|srec|par  read every file as this format\n"
         "\t--fill=BYTE   fill the addresses a text dump leaves out (--fill=0xFF: erased)\n"
+        "\t--strict      with --par: also check the recovered file with rezed's strict rules;\n"
+        "\t              --strict=error: a finding of them fails the check\n"
         "\t-h, --help    show this text\n"
         "\t--version     show the version\n";
     const std::pair<std::vector<std::string>, std::string> bad[] = {

@@ -264,6 +264,13 @@ const NetCase kCases[] = {
      "QX2BBB.PAR:8: note: link to QX7ZZZ on port 2 names no node of the files given\n"
      "rezed-net: 2 nodes, 2 links; 0 errors, 0 warnings, 1 note\n",
      0},
+    // QX2BBB writes QX3CCC with another SSID than QX1AAA does: both name the same node.
+    {"a route via a station that names the destination in its own way",
+     {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS qx2bbb qx3ccc-2\n"),
+      relay("QX2BBB", "LINKS 1 qx1aaa\nLINKS 2 qx3ccc-5\n"),
+      {"QX3CCC.PAR", "MYCALL qx3ccc 0 7\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\nLINKS 1 qx2bbb\nEND\n"}},
+     {},
+     clean("3 nodes, 2 links"), 0},
     // Each sends QX7ZZZ's traffic to the other: reported once, at the first of the two.
     {"a route that loops between two nodes",
      {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS qx2bbb qx7zzz\n"),

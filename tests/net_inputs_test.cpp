@@ -219,8 +219,12 @@ TEST(NetInputs, ADirectoryStandsForTheNodeFilesInIt) {
     ScratchDir dir;
     ASSERT_TRUE(dir.make_dir("NET"));
     ASSERT_TRUE(dir.make_dir("NET/SUB.PAR"));
-    ASSERT_TRUE(dir.write_file("NET/QX1AAA.PAR", kQx1aaa.second));
+    // The image beside QX1AAA.PAR holds an older configuration of the node: were it read, it
+    // would be reported as differing from the file.
+    ASSERT_TRUE(dir.write_file("NET/QX1AAA.PAR", "MYCALL qx1aaa\nSPEED 8\nMODE 1 1200\n"
+                                                 "PARMS s 0 1\nLINKS 1 qx2bbb\nEND\n"));
     compile_image(dir, "NET/QX1AAA.PAR", "NET/QX1AAA.BIN");
+    ASSERT_TRUE(dir.write_file("NET/QX1AAA.PAR", kQx1aaa.second));
     ASSERT_TRUE(dir.write_file("C.PAR", "MYCALL qx3ccc\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
                                         "LINKS 1 qx2bbb\nEND\n"));
     compile_image(dir, "C.PAR", "NET/C.BIN");

@@ -5,6 +5,8 @@
 #include "shell/program_shell.h"
 #include "shell/version_text.h"
 #include "tests/support/carried_programs.h"
+#include "tests/support/run_process.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +124,46 @@ TEST(ProgramShell, RefusesAndAnswersVersionAlikeInEveryProgram) {
               "rezed-net: unknown option '--x'\nTry 'rezed-net --help'.\n");
     for (const char* program : {"rezed", "rezed-inspect", "rezed-net"}) {
         EXPECT_EQ(version_text(program), test::expected_version(program));
+    }
+}
+
+// Runs program with arguments in dir, its standard output on a full disk.
+ProcessResult run_onto_full_disk(const ScratchDir& dir, std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"});
+    return run_process(arguments, {.working_dir = dir.path()});
+}
+
+// An answer or a report cut short by a full disk never passes for a whole one: short texts fail
+// at the last flush, a graph longer than the stream's buffer already while it is written.
+TEST(ProgramShell, AStandardOutputThatIsLostEndsTheRunWithTrouble) {
+    ScratchDir dir;
+    std::vector<std::string> network = {REZED_NET_EXE, "--dot"};
+    for (int node = 0; node < 40; ++node) {
+        const std::string name = "N" + std::to_string(node) + ".PAR";
+        ASSERT_TRUE(dir.write_file(name, "MYCALL qx" + std::to_string(node) +
+                                             "aa\nSPEED 8\nMODE 1 1200\nLINKS 1 qx" +
+                                             std::to_string((node + 1) % 40) + "aa\nEND\n"));
+        network.push_back(name);
+    }
+    const struct {
+        std::vector<std::string> arguments;
+        const char* program;
+        int exit_status;
+    } cases[] = {
+        {{REZED_INSPECT_EXE, "--version"}, "rezed-inspect", 2},
+        {{REZED_INSPECT_EXE, "-h"}, "rezed-inspect", 2},
+        {{REZED_NET_EXE, "--help"}, "rezed-net", 2},
+        {network, "rezed-net", 2},
+        {{REZED_EXE, "--version"}, "rezed", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments[1]);
+        const ProcessResult result = run_onto_full_disk(dir, c.arguments);
+        EXPECT_EQ(result.exit_status, c.exit_status);
+        EXPECT_TRUE(result.stderr_text.ends_with(std::string(c.program) +
+                                                 ": cannot write standard output: No space left "
+                                                 "on device\n"))
+            << result.stderr_text;
     }
 }
 

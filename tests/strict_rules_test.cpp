@@ -6,6 +6,7 @@
 #include "compiler/line_compiler.h"
 #include "compiler/strict_rules.h"
 #include "support/compile_fixture.h"
+#include "tests/support/rezed_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,32 @@ TEST(StrictRules, TheClassicFormShowsThemAsWarnings) {
               "\nLine   3: warning: 1201 is stored as 12100 baud (every zero of a rate is dropped)"
               "\nLine   5: warning: 'x' is ignored: END reads no more words");
     EXPECT_TRUE(print_summary(fixture.state()));
+}
+
+// Only the '=' form gives --strict a value: "--strict error" names a parameter file "error".
+TEST(StrictRules, TheCommandLineTakesAValueOnlyAfterTheEqualsSign) {
+    ScratchDir dir;
+    ASSERT_TRUE(
+        dir.write_file("NODE.PAR", std::string("MYCALL qx1abc 0 15\nSPEED 8 9\n") + kCleanFile));
+    const ProcessResult named = run_rezed_in(dir, {"-q", "--strict", "error", "NODE.PAR"});
+    EXPECT_EQ(named.exit_status, 1);
+    EXPECT_EQ(named.stderr_text, "Can't open input file\n");
+
+    const ProcessResult warned = run_rezed_in(dir, {"-q", "--strict", "NODE.PAR", "W.BIN"});
+    EXPECT_EQ(warned.exit_status, 0);
+    EXPECT_EQ(warned.stderr_text, "\nLine   2: warning: '9' is ignored: SPEED reads no more words"
+                                  "\n1 warning(s) encountered\n");
+    EXPECT_TRUE(dir.read_file("W.BIN").has_value());
+
+    const ProcessResult refused = run_rezed_in(dir, {"-q", "--strict=error", "NODE.PAR", "E.BIN"});
+    EXPECT_EQ(refused.exit_status, 1);
+    EXPECT_EQ(refused.stderr_text, "\nLine   2: '9' is ignored: SPEED reads no more words"
+                                   "\n1 error(s) encountered\n\a");
+    EXPECT_FALSE(dir.read_file("E.BIN").has_value());
+
+    const ProcessResult unknown = run_rezed_in(dir, {"--strict=loud", "NODE.PAR"});
+    EXPECT_EQ(unknown.exit_status, 1);
+    EXPECT_EQ(unknown.stderr_text, "rezed: unknown option '--strict=loud'\nTry 'rezed --help'.\n");
 }
 
 } // namespace

@@ -1,0 +1,31 @@
+#include "lsp/document_context.h"
+
+#include "net/call_index.h"
+
+namespace rezed::lsp {
+
+const Node* node_named_by(const DocumentContext& context, std::string_view word) {
+    if (context.network == nullptr || word.empty()) {
+        return nullptr;
+    }
+    const std::string text(word);
+    CallField call{};
+    parse_call(text.c_str(), call);
+    const std::vector<Node>& nodes = context.network->net.nodes;
+    const NamedNodes named = CallIndex(nodes).named_by(call);
+    return named.count == 0 ? nullptr : &nodes[named.first];
+}
+
+FilePlace call_line_of(const Node& node) {
+    if (node.mycall_line <= 0) {
+        return {node.path, {0, 0, 0}};
+    }
+    return {node.path, {static_cast<std::size_t>(node.mycall_line - 1), 0, kWholeLine}};
+}
+
+std::string link_word(const Node& node) {
+    return node.ssid_low == 0 ? call_text(node)
+                              : call_text(node) + "-" + std::to_string(node.ssid_low);
+}
+
+} // namespace rezed::lsp

@@ -1,0 +1,14 @@
+// What one line of a parameter file stored in the node's configuration, told as the hover of
+// its command word shows it: "channel 1, 1200 baud, letter d (bit 12)".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rezed::lsp {
+
+// Compiles text (the parameter file at path) up to the physical line and tells what that line
+// left in the block, or why it left nothing. Writes nothing.
+std::string stored_by_line(std::string_view text, std::string_view path, std::size_t line);
+
+} // namespace rezed::lsp
