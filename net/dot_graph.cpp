@@ -98,8 +98,11 @@ std::string node_tooltip(const Node& node) {
     std::string channels;
     for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
         if (node.channels[ch].baud != 0) {
-            channels += (channels.empty() ? "" : ", ") + std::to_string(ch) + " at " +
-                        std::to_string(node.channels[ch].baud * 100) + " baud";
+            if (!channels.empty()) {
+                channels += ", ";
+            }
+            channels += std::to_string(ch) + " at " + std::to_string(node.channels[ch].baud * 100) +
+                        " baud";
         }
     }
     return text + "; channels: " + (channels.empty() ? "none" : channels);
@@ -123,8 +126,9 @@ std::string vertex(const Node& node, bool colliding) {
         label += "|{";
         for (std::size_t k = 0; k < ports.size(); ++k) {
             const unsigned port = ports[k];
-            label += (k > 0 ? "|<P" : "<P") + std::to_string(port) + "> P" + std::to_string(port) +
-                     "\\ " + baud_text(node.channels[port].baud);
+            label += k > 0 ? "|<P" : "<P";
+            label += std::to_string(port) + "> P" + std::to_string(port) + "\\ " +
+                     baud_text(node.channels[port].baud);
         }
         label += "}";
     }

@@ -253,5 +253,24 @@ TEST(NetMap, ARowThatCouldNameSeveralNodesIsDrawnToEach) {
     }
 }
 
+// A route leading nowhere and both routes of a loop are red, so that the map shows what the
+// findings say of them.
+TEST(NetMap, RoutesWithAFindingAreDrawnFaulty) {
+    ScratchDir dir;
+    const std::string dot = run_net(dir, example_network(), {"--dot"}).stdout_text;
+    for (const char* route : {"\"QX1ABC 0-7 (QX1ABC.PAR)\" -- \"QX6FGH (not in the files)\"",
+                              "\"QX2BCD 0-3 (QX2BCD.PAR)\" -- \"QX6FGH (not in the files)\"",
+                              "\"QX3CDE 0-3 (QX3CDE.PAR)\" -- \"QX7GHI (not in the files)\"",
+                              "\"QX2BCD 0-3 (QX2BCD.PAR)\" -- \"QX8HIJ (not in the files)\""}) {
+        const std::size_t at = dot.find(std::string("  ") + route + " [");
+        ASSERT_NE(at, std::string::npos) << route;
+        const std::string edge = dot.substr(at, dot.find('\n', at) - at);
+        EXPECT_NE(edge.find("style=dotted"), std::string::npos) << edge;
+        // The route via a station outside the files is only a note: not faulty.
+        const bool faulty = edge.find("QX8HIJ") == std::string::npos;
+        EXPECT_EQ(edge.find("color=red") != std::string::npos, faulty) << edge;
+    }
+}
+
 } // namespace
 } // namespace rezed
