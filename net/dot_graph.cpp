@@ -2,6 +2,7 @@
 
 #include "image/call_words.h"
 #include "net/findings.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 
@@ -45,12 +46,27 @@ std::string record_text(const std::string& text) {
     return out;
 }
 
+// A vertex's name must tell it from every other: a byte from 0x80 up, which quoted() would
+// make a '?' like any other, is written as '?' and its two hex digits instead.
+std::string distinct(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            out += format_text("?%02X", byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string vertex_name(const Node& node) {
-    return quoted(node_name(node) + " (" + node.path + ")");
+    return quoted(distinct(node_name(node) + " (" + node.path + ")"));
 }
 
 std::string outside_name(const std::string& call) {
-    return quoted(call + " (not in the files)");
+    return quoted(distinct(call) + " (not in the files)");
 }
 
 std::string baud_text(unsigned hundreds) {
