@@ -275,8 +275,10 @@ std::string graph_attributes(const char* layout) {
         // Boxes kept apart; links drawn first, so that the boxes' white covers them.
         attributes += ", sep=\"+6\", outputorder=edgesfirst";
         if (layout == std::string("neato")) {
-            // Curves around the boxes: affordable at this size, and no link crosses a label.
-            attributes += ", overlap=false, splines=true";
+            // Curves around the boxes: affordable at this size, and no link crosses a label. A
+            // seeded random start instead of the default one: as reproducible, and small maps
+            // come out nearer square than from the default's start.
+            attributes += ", overlap=false, splines=true, start=3";
         } else {
             // Spread evenly rather than pushed apart box by box: in a tenth of the time, and
             // the network keeps its shape instead of turning into a wide strip.
