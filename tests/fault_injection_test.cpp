@@ -4,6 +4,7 @@
 #include "driver/run_sequence.h"
 #include "platform/file_calls.h"
 #include "platform/output_file.h"
+#include "tests/support/child_run.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/rezed_runs.h"
 #include "tests/support/test_texts.h"
@@ -21,7 +22,6 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -573,49 +573,26 @@ struct SeamRun {
     std::string stderr_text;
 };
 
-// Runs rezed NODE.PAR in dir in a child of the test program, with the fake seam in place.
+// Runs rezed NODE.PAR in dir in a child of the test program, with the fake seam in place; the
+// overwrite question is answered with y.
 SeamRun run_through_seam(const ScratchDir& dir, const Injection& setup) {
-    const std::string errors = dir.path() + ".err";
-    const std::string answer = dir.path() + ".key";
-    std::FILE* key = std::fopen(answer.c_str(), "w");
-    std::fputs("y", key);
-    std::fclose(key);
-    int report[2];
-    EXPECT_EQ(pipe(report), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open(answer.c_str(), O_RDONLY);
-        if (err < 0 || in < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
-            chdir(dir.path().c_str()) != 0) {
-            _exit(99);
-        }
-        injection = setup;
-        use_file_calls(kFakeCalls);
-        // Started through PATH, so the program file is found only through /proc/self/exe.
-        char program[] = "rezed";
-        char parameter_file[] = "NODE.PAR";
-        char* argv[] = {program, parameter_file, nullptr};
-        const int status = run_rezed(2, argv);
-        use_file_calls(system_file_calls());
-        std::fflush(nullptr);
-        const ssize_t written = write(report[1], &injection, sizeof injection);
-        _exit(written == sizeof injection ? status : 98);
-    }
-    close(report[1]);
     SeamRun run{};
-    const bool reported = read(report[0], &run.injection, sizeof run.injection) ==
-                          static_cast<ssize_t>(sizeof run.injection);
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.stderr_text = test::read_file_text(errors).value_or("");
-    std::filesystem::remove(errors);
-    std::filesystem::remove(answer);
+    run.injection = setup;
+    const test::ChildRun child =
+        test::run_in_child(dir, "y", &run.injection, sizeof run.injection, [&] {
+            injection = run.injection;
+            use_file_calls(kFakeCalls);
+            // Started through PATH, so the program file is found only through /proc/self/exe.
+            char program[] = "rezed";
+            char parameter_file[] = "NODE.PAR";
+            char* argv[] = {program, parameter_file, nullptr};
+            const int status = run_rezed(2, argv);
+            use_file_calls(system_file_calls());
+            run.injection = injection;
+            return status;
+        });
+    run.exit_status = child.exit_status;
+    run.stderr_text = child.stderr_text;
     return run;
 }
 

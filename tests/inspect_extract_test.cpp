@@ -19,6 +19,7 @@
 #include <csignal>
 #include <sys/wait.h>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -118,6 +119,19 @@ TEST(InspectExtract, AnImageOfOtherProgramsIsStillReportedAndRecovered) {
          }) {
         EXPECT_NE(report.stdout_text.find(line), std::string::npos) << line;
     }
+
+    // Against the same file compiled with this build's programs, only the programs differ: no
+    // configuration value, no mode-table entry.
+    ASSERT_TRUE(dir.write_file("NODE.PAR", kNormalText));
+    const ProcessResult diff = run_process({REZED_INSPECT_EXE, "--diff", dir.file("NODE.PAR"),
+                                            dir.file("NODE.BIN")});
+    EXPECT_EQ(diff.exit_status, 1);
+    const std::regex program_lines(
+        "Ax25CardProgram 0x0000-0x3B3F: [0-9]+ bytes differ, the first at 0x[0-9A-F]{4}\n"
+        "TerminalCardProgram 0x3B40-0x7943: [0-9]+ bytes differ, the first at 0x[0-9A-F]{4}\n"
+        "master program 0x812C-0xFFFB: [0-9]+ bytes differ, the first at 0x[0-9A-F]{4}\n"
+        "image_checksum: 0x[0-9A-F]{4} -> 0x[0-9A-F]{4}\n");
+    EXPECT_TRUE(std::regex_match(diff.stdout_text, program_lines)) << diff.stdout_text;
 
     // The lines give the same configuration; this build's own programs stand around it.
     const ProcessResult recovered = run_process({REZED_INSPECT_EXE, "--par", dir.file("NODE.BIN")});
