@@ -4,20 +4,16 @@
 // every fourth node routing to the node two columns on via the one between. It checks without
 // a finding: the benchmark measures the checks, reachability and routes included, not the
 // printing of findings.
+#include "bench/generated_calls.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// QM and four base-36 digits: six call characters for up to 1,679,616 nodes.
 std::string call(unsigned index) {
-    const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string text = "QM0000";
-    for (std::size_t at = text.size(); at > 2; index /= 36) {
-        text[--at] = digits[index % 36];
-    }
-    return text;
+    return rezed::bench::generated_call("QM", index);
 }
 
 struct Grid {

@@ -1,20 +1,16 @@
 // Writes a generated network for the rezed-net benchmark of bench/run.sh: a
 // square grid of nodes, each linked to its neighbours on the ports 1 (north),
 // 2 (east), 3 (south) and 4 (west) at 1200 baud, which checks without a finding.
+#include "bench/generated_calls.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
 
-// QG and four base-36 digits: six call characters for up to 1,679,616 nodes.
 std::string call(unsigned index) {
-    const char* digits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    std::string text = "QG0000";
-    for (std::size_t at = text.size(); at > 2; index /= 36) {
-        text[--at] = digits[index % 36];
-    }
-    return text;
+    return rezed::bench::generated_call("QG", index);
 }
 
 std::string node_file(unsigned side, unsigned row, unsigned column) {
@@ -51,7 +47,8 @@ int main(int argc, char** argv) {
     }
     for (unsigned row = 0; row < side; ++row) {
         for (unsigned column = 0; column < side; ++column) {
-            const std::string path = std::string(argv[1]) + "/" + call(row * side + column) + ".PAR";
+            const std::string path =
+                std::string(argv[1]) + "/" + call(row * side + column) + ".PAR";
             const std::string text = node_file(side, row, column);
             std::FILE* file = std::fopen(path.c_str(), "wb");
             const bool written =

@@ -8,6 +8,7 @@
 #include "driver/output_steps.h"
 #include "driver/program_check.h"
 #include "image/binary_image.h"
+#include "image/call_words.h"
 #include "image/image_checksum.h"
 #include "image/image_sums.h"
 #include "image/master_images.h"
@@ -213,13 +214,6 @@ bool write_binary_in_place(Console& console, const BinaryOutput& binary,
         content);
 }
 
-// The node's own call names it in an S-record file's header.
-std::string node_name(const ConfigBlock& block) {
-    CallText text;
-    format_call(block.mycall(), text);
-    return text.data();
-}
-
 // The checksums a programmer shows of its buffer, one line after the summary.
 void print_image_sums(Console& console, const MasterImage& master, const ChannelModeTable& table) {
     const auto image = std::make_unique<BinaryImage>();
@@ -300,8 +294,9 @@ int write_outputs(Console& console, const CommandLine& line, const RunNames& nam
             return kExitFailure;
         }
     }
+    // The node's own call names it in the header of an S-record file.
     const BinaryContent content{master, images.channel_mode_table, line.format, line.records,
-                                node_name(state.current_block)};
+                                shown_call(state.current_block.mycall())};
     const bool binary_written =
         in_place ? write_binary_in_place(console, binary, content)
                  : write_binary_file(console, binary.target.name, *binary_file, content);

@@ -4,16 +4,24 @@
 #include "platform/text_format.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
 
 namespace rezed {
 
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-constexpr std::uint32_t kUnwritten = 0;
 
-// The line each address was first given on, 0 while none.
-using Owners = std::vector<std::uint32_t>;
+// The stretches of the image given so far, none overlapping another: first address -> the last
+// one and the line that gave them. A dump has a few thousand records, so a lookup among them
+// costs less than keeping a line for each of the 65,536 addresses.
+struct Given {
+    std::size_t last;
+    std::size_t line;
+};
+using Owners = std::map<std::size_t, Given>;
 
 class FaultList {
 public:
@@ -65,19 +73,26 @@ void place_data(const DecodedLine& record, std::size_t line, BinaryImage& image,
                                static_cast<unsigned long long>(last)));
         return;
     }
-    for (std::size_t i = 0; i < record.data.size(); ++i) {
-        const std::size_t at = static_cast<std::size_t>(first) + i;
-        if (owners[at] != kUnwritten) {
-            faults.add(line, "each address given once",
-                       format_text("0x%04zX-0x%04llX, given on line %u already", at,
-                                   static_cast<unsigned long long>(last), owners[at]));
-            return;
-        }
+    // The stretch given before that overlaps this record first, by address: the one before it
+    // when that reaches into it, else the first after it that starts inside it.
+    const auto after = owners.upper_bound(static_cast<std::size_t>(first));
+    const auto before = after == owners.begin() ? owners.end() : std::prev(after);
+    std::optional<std::pair<std::size_t, std::size_t>> overlap; // address, line
+    if (before != owners.end() && before->second.last >= first) {
+        overlap = {static_cast<std::size_t>(first), before->second.line};
+    } else if (after != owners.end() && after->first <= last) {
+        overlap = {after->first, after->second.line};
     }
-    for (std::size_t i = 0; i < record.data.size(); ++i) {
-        image[static_cast<std::size_t>(first) + i] = record.data[i];
-        owners[static_cast<std::size_t>(first) + i] = static_cast<std::uint32_t>(line);
+    if (overlap) {
+        faults.add(line, "each address given once",
+                   format_text("0x%04zX-0x%04llX, given on line %zu already", overlap->first,
+                               static_cast<unsigned long long>(last), overlap->second));
+        return;
     }
+    std::copy(record.data.begin(), record.data.end(),
+              image.begin() + static_cast<std::ptrdiff_t>(first));
+    owners.emplace_hint(after, static_cast<std::size_t>(first),
+                        Given{static_cast<std::size_t>(last), line});
 }
 
 // Takes one decoded line; after the end record only blank lines may follow.
@@ -111,31 +126,35 @@ void take_line(const DecodedLine& record, std::size_t line, Reading& reading,
     }
 }
 
-// The addresses no record gave: failures, or notes where fill stands in for them.
+// One stretch no record gave: a failure, or a note where fill stands in for it.
+void close_gap(std::size_t first, std::size_t end, std::optional<std::uint8_t> fill,
+               BinaryImage& image, std::vector<CheckFinding>& findings, FaultList& faults) {
+    std::string region = format_text("gap at 0x%04zX-0x%04zX", first, end - 1);
+    const std::string size = format_text("%zu byte%s without data", end - first,
+                                         end - first == 1 ? "" : "s");
+    if (fill) {
+        std::fill(image.begin() + static_cast<std::ptrdiff_t>(first),
+                  image.begin() + static_cast<std::ptrdiff_t>(end), *fill);
+        findings.push_back({CheckId::dump, CheckStatus::noted, std::move(region),
+                            "data for every address",
+                            size + format_text(", filled with 0x%02X", *fill)});
+    } else {
+        faults.add_region(std::move(region), "data for every address", size);
+    }
+}
+
+// The addresses no record gave, between the stretches given and around them.
 void close_gaps(const Owners& owners, std::optional<std::uint8_t> fill, BinaryImage& image,
                 std::vector<CheckFinding>& findings, FaultList& faults) {
-    for (std::size_t at = 0; at < kBinaryImageSize;) {
-        if (owners[at] != kUnwritten) {
-            ++at;
-            continue;
+    std::size_t next = 0; // the first address not yet accounted for
+    for (const auto& [first, given] : owners) {
+        if (first > next) {
+            close_gap(next, first, fill, image, findings, faults);
         }
-        std::size_t end = at;
-        while (end < kBinaryImageSize && owners[end] == kUnwritten) {
-            ++end;
-        }
-        std::string region = format_text("gap at 0x%04zX-0x%04zX", at, end - 1);
-        if (fill) {
-            std::fill(image.begin() + static_cast<std::ptrdiff_t>(at),
-                      image.begin() + static_cast<std::ptrdiff_t>(end), *fill);
-            findings.push_back({CheckId::dump, CheckStatus::noted, std::move(region),
-                                "data for every address",
-                                format_text("%zu bytes without data, filled with 0x%02X", end - at,
-                                            *fill)});
-        } else {
-            faults.add_region(std::move(region), "data for every address",
-                              format_text("%zu bytes without data", end - at));
-        }
-        at = end;
+        next = given.last + 1;
+    }
+    if (next < kBinaryImageSize) {
+        close_gap(next, kBinaryImageSize, fill, image, findings, faults);
     }
 }
 
@@ -158,7 +177,7 @@ std::vector<CheckFinding> read_text_dump(std::string_view text, DumpFormat forma
     text = text.substr(0, std::min(text.find(kCtrlZ), text.size()));
     std::vector<CheckFinding> findings;
     FaultList faults(findings);
-    Owners owners(kBinaryImageSize, kUnwritten);
+    Owners owners;
     Reading reading;
     IntelHexLines intel;
     SRecordLines motorola;

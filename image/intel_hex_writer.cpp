@@ -18,16 +18,8 @@ void append_record(std::string& out, std::uint16_t address, std::uint8_t type,
     const std::uint8_t head[] = {static_cast<std::uint8_t>(data.size()),
                                  static_cast<std::uint8_t>(address >> 8),
                                  static_cast<std::uint8_t>(address), type};
-    unsigned sum = 0;
     out += ':';
-    for (std::uint8_t byte : head) {
-        append_hex_byte(out, byte);
-        sum += byte;
-    }
-    for (std::uint8_t byte : data) {
-        append_hex_byte(out, byte);
-        sum += byte;
-    }
+    const unsigned sum = append_hex_bytes(out, head) + append_hex_bytes(out, data);
     append_hex_byte(out, static_cast<std::uint8_t>(0x100 - (sum & 0xFF)));
     out += line_end(layout);
 }

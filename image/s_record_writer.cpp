@@ -19,17 +19,9 @@ void append_record(std::string& out, char type, std::uint16_t address,
     const std::uint8_t head[] = {
         static_cast<std::uint8_t>(kAddressBytes + data.size() + kChecksumBytes),
         static_cast<std::uint8_t>(address >> 8), static_cast<std::uint8_t>(address)};
-    unsigned sum = 0;
     out += 'S';
     out += type;
-    for (std::uint8_t byte : head) {
-        append_hex_byte(out, byte);
-        sum += byte;
-    }
-    for (std::uint8_t byte : data) {
-        append_hex_byte(out, byte);
-        sum += byte;
-    }
+    const unsigned sum = append_hex_bytes(out, head) + append_hex_bytes(out, data);
     append_hex_byte(out, static_cast<std::uint8_t>(~sum));
     out += line_end(layout);
 }

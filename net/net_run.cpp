@@ -34,7 +34,8 @@ constexpr const char* kUsageText =
 std::string format_list(const std::vector<std::string>& formats) {
     std::string text;
     for (std::size_t k = 0; k < formats.size(); ++k) {
-        text += (k == 0 ? "" : k + 1 == formats.size() ? " or " : ", ") + formats[k];
+        text += k == 0 ? "" : k + 1 == formats.size() ? " or " : ", ";
+        text += formats[k];
     }
     return text;
 }

@@ -41,11 +41,12 @@ struct Graph {
 
 constexpr std::uint32_t kNotReached = UINT32_MAX;
 
-// Breadth first from start: for every node the link it was first reached by,
-// kNotReached where none; start itself holds its own marker.
-std::vector<std::uint32_t> reached_by(const Network& net, const Graph& graph, std::uint32_t start) {
-    constexpr std::uint32_t kStart = UINT32_MAX - 1;
-    std::vector<std::uint32_t> by(net.nodes.size(), kNotReached);
+constexpr std::uint32_t kStart = UINT32_MAX - 1;
+
+// Breadth first from start over the nodes not reached before: marks each with the link it was
+// first reached by (start with kStart) and gives them in the order reached.
+std::vector<std::uint32_t> reach_from(const Network& net, const Graph& graph, std::uint32_t start,
+                                      std::vector<std::uint32_t>& by) {
     std::vector<std::uint32_t> queue = {start};
     by[start] = kStart;
     for (std::size_t head = 0; head < queue.size(); ++head) {
@@ -59,7 +60,7 @@ std::vector<std::uint32_t> reached_by(const Network& net, const Graph& graph, st
             }
         }
     }
-    return by;
+    return queue;
 }
 
 // "6 nodes (QX1ABC, ..., QX5EFG)": at most ten calls, then how many more.
@@ -89,29 +90,13 @@ void check_islands(Network& net, const CheckOptions&, FindingList& findings) {
         return;
     }
     const Graph graph(net);
-    std::vector<std::uint32_t> part_of(net.nodes.size(), kNotReached);
+    std::vector<std::uint32_t> by(net.nodes.size(), kNotReached);
     std::vector<std::vector<std::uint32_t>> parts;
     for (std::uint32_t id = 0; id < net.nodes.size(); ++id) {
-        if (part_of[id] != kNotReached) {
-            continue;
+        if (by[id] == kNotReached) {
+            parts.push_back(reach_from(net, graph, id, by));
+            std::sort(parts.back().begin(), parts.back().end());
         }
-        const auto part = static_cast<std::uint32_t>(parts.size());
-        parts.emplace_back();
-        std::vector<std::uint32_t> queue = {id};
-        part_of[id] = part;
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const std::uint32_t at = queue[head];
-            for (std::uint32_t e = graph.first[at]; e < graph.first[at + 1]; ++e) {
-                const NetLink& link = net.links[graph.edge[e]];
-                const std::uint32_t far = link.from == at ? link.to : link.from;
-                if (part_of[far] == kNotReached) {
-                    part_of[far] = part;
-                    queue.push_back(far);
-                }
-            }
-        }
-        std::sort(queue.begin(), queue.end());
-        parts.back() = std::move(queue);
     }
     if (parts.size() < 2) {
         return;
@@ -178,7 +163,8 @@ std::optional<std::uint32_t> find_node(const Network& net, const std::string& wo
 
 std::string paths_from(const Network& net, std::uint32_t start) {
     const Graph graph(net);
-    const std::vector<std::uint32_t> by = reached_by(net, graph, start);
+    std::vector<std::uint32_t> by(net.nodes.size(), kNotReached);
+    reach_from(net, graph, start, by);
     std::string out;
     std::vector<std::uint32_t> path;
     for (std::uint32_t id = 0; id < net.nodes.size(); ++id) {

@@ -103,6 +103,8 @@ class RouteChecker {
         }
         const std::optional<std::uint32_t> destination = only_node(route.call);
         std::vector<std::uint32_t> chain = {id};
+        // The route row each node of the chain sends the traffic on by, for the map.
+        std::vector<std::pair<std::uint32_t, std::uint8_t>> routes = {{id, i}};
         for (std::uint32_t at = named.first;;) {
             if (destination == at) {
                 return;
@@ -124,6 +126,7 @@ class RouteChecker {
                 return;
             }
             chain.push_back(at);
+            routes.emplace_back(at, static_cast<std::uint8_t>(next - net_.nodes[at].links.data()));
             const NodeLink* next_via = via_row(net_.nodes[at], *next);
             const std::optional<std::uint32_t> next_node =
                 next_via != nullptr ? only_node(next_via->call) : std::nullopt;
@@ -131,7 +134,7 @@ class RouteChecker {
                 return;
             }
             if (*next_node == id) {
-                report_loop(place, reaches, chain, i);
+                report_loop(place, reaches, chain, routes);
                 return;
             }
             if (std::find(chain.begin(), chain.end(), *next_node) != chain.end()) {
@@ -141,9 +144,11 @@ class RouteChecker {
         }
     }
 
-    // A loop is reported once, at the node of the cycle that comes first in the files.
+    // A loop is reported once, at the node of the cycle that comes first in the files; on the
+    // map every route of the cycle is faulty.
     void report_loop(const Place& place, const std::string& reaches,
-                     const std::vector<std::uint32_t>& chain, std::uint8_t i) {
+                     const std::vector<std::uint32_t>& chain,
+                     const std::vector<std::pair<std::uint32_t, std::uint8_t>>& routes) {
         if (*std::min_element(chain.begin(), chain.end()) != chain.front()) {
             return;
         }
@@ -154,7 +159,7 @@ class RouteChecker {
         cycle += station_call(net_.nodes[chain.front()]);
         findings_.add(place, options_.closed ? FindingKind::error : FindingKind::warning,
                       reaches + ", but the route comes back: " + cycle);
-        faulty_.emplace_back(chain.front(), i);
+        faulty_.insert(faulty_.end(), routes.begin(), routes.end());
     }
 
     void mark_faulty() {

@@ -212,6 +212,26 @@ TEST(DumpReader, EachKindOfDamageIsAFindingWithItsLine) {
          [](auto& lines) { lines.insert(lines.begin() + 3, ":10003000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFD0"); },
          {"line 4: expected each address given once, found 0x0030-0x003F, given on line 2 "
           "already"}},
+        // 16 bytes at 0x003F: 0x10 + 0x3F + 0xFF0 = 0x103F -> C1; its first byte is line 2's last.
+        {"records that share one byte", DumpFormat::intel_hex,
+         [](auto& lines) {
+             lines.insert(lines.begin() + 2, ":10003F00FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFC1");
+         },
+         {"line 3: expected each address given once, found 0x003F-0x004E, given on line 2 "
+          "already"}},
+        // One byte at 0x003F first (0x01 + 0x3F + 0xFF = 0x13F -> C1): the record of 0x0020, on
+        // line 3 now, ends on it.
+        {"a record that ends where an earlier one starts", DumpFormat::intel_hex,
+         [](auto& lines) { lines.insert(lines.begin(), ":01003F00FFC1"); },
+         {"line 3: expected each address given once, found 0x003F-0x003F, given on line 1 "
+          "already",
+          "gap at 0x0020-0x003E: expected data for every address, found 31 bytes without data"}},
+        // The last record one byte short: 0x1F + 0xFF + 0xE0 + 31 x 0xFF = 0x20DF -> 21.
+        {"a gap of the last byte", DumpFormat::intel_hex,
+         [](auto& lines) {
+             lines[lines.size() - 2] = ":1FFFE000" + std::string(62, 'F') + "21"; // 31 x FF
+         },
+         {"gap at 0xFFFF-0xFFFF: expected data for every address, found 1 byte without data"}},
         {"an address past 0xFFFF", DumpFormat::intel_hex,
          // base 0x10000: 02 + 04 + 01 = 07 -> F9; then the record of 0x0000 lies at 0x10000
          [](auto& lines) {
@@ -219,6 +239,12 @@ TEST(DumpReader, EachKindOfDamageIsAFindingWithItsLine) {
              lines.insert(lines.end() - 1, lines[0]);
          },
          {"line 2050: expected addresses 0x0000 to 0xFFFF, found 0x10000-0x1001F"}},
+        // The last record moved up one byte, so that it ends one past 0xFFFF:
+        // 0x20 + 0xFF + 0xE1 + 32 x 0xFF = 0x21E0 -> 20.
+        {"a record that ends one past 0xFFFF", DumpFormat::intel_hex,
+         [](auto& lines) { lines[lines.size() - 2] = ":20FFE100" + std::string(64, 'F') + "20"; },
+         {"line 2048: expected addresses 0x0000 to 0xFFFF, found 0xFFE1-0x10000",
+          "gap at 0xFFE0-0xFFFF: expected data for every address, found 32 bytes without data"}},
         {"a gap", DumpFormat::intel_hex,
          [](auto& lines) { lines.erase(lines.begin() + 1); },
          {"gap at 0x0020-0x003F: expected data for every address, found 32 bytes without data"}},

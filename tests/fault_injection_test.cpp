@@ -4,6 +4,7 @@
 #include "driver/run_sequence.h"
 #include "platform/file_calls.h"
 #include "platform/output_file.h"
+#include "tests/support/child_run.h"
 #include "tests/support/expected_banner.h"
 #include "tests/support/rezed_runs.h"
 #include "tests/support/test_texts.h"
@@ -21,7 +22,6 @@
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -427,6 +427,8 @@ int fake_open(int directory, const char* name, int flags, mode_t mode) {
         name = REZED_EXE; // the test program carries no stamp; the built rezed does
     } else if ((flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0) {
         role = outputs_opened == 0 ? Role::binary : Role::list;
+    } else if ((flags & (O_ACCMODE | O_DIRECTORY | O_PATH)) == O_RDONLY) {
+        role = Role::parameter; // the only file a run opens to read by its name
     } else {
         role = directories_resolved == 0 ? Role::binary_directory : Role::list_directory;
     }
@@ -563,9 +565,9 @@ int fake_make_directory(int directory, const char* name, mode_t mode) {
                : system_file_calls().make_directory(directory, name, mode);
 }
 
-constexpr FileCalls kFakeCalls = {fake_open,   fake_read,           fake_map,   fake_write,
-                                  fake_sync,   fake_link,           fake_rename, fake_directory_sync,
-                                  fake_close,  fake_unlink,         fake_make_directory};
+constexpr FileCalls kFakeCalls = {fake_open,  fake_read,   fake_map,           fake_write,
+                                  fake_sync,  fake_link,   fake_rename,        fake_directory_sync,
+                                  fake_close, fake_unlink, fake_make_directory};
 
 struct SeamRun {
     Injection injection;
@@ -573,49 +575,26 @@ struct SeamRun {
     std::string stderr_text;
 };
 
-// Runs rezed NODE.PAR in dir in a child of the test program, with the fake seam in place.
+// Runs rezed NODE.PAR in dir in a child of the test program, with the fake seam in place; the
+// overwrite question is answered with y.
 SeamRun run_through_seam(const ScratchDir& dir, const Injection& setup) {
-    const std::string errors = dir.path() + ".err";
-    const std::string answer = dir.path() + ".key";
-    std::FILE* key = std::fopen(answer.c_str(), "w");
-    std::fputs("y", key);
-    std::fclose(key);
-    int report[2];
-    EXPECT_EQ(pipe(report), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int in = ::open(answer.c_str(), O_RDONLY);
-        if (err < 0 || in < 0 || dup2(err, 2) < 0 || dup2(in, 0) < 0 ||
-            chdir(dir.path().c_str()) != 0) {
-            _exit(99);
-        }
-        injection = setup;
-        use_file_calls(kFakeCalls);
-        // Started through PATH, so the program file is found only through /proc/self/exe.
-        char program[] = "rezed";
-        char parameter_file[] = "NODE.PAR";
-        char* argv[] = {program, parameter_file, nullptr};
-        const int status = run_rezed(2, argv);
-        use_file_calls(system_file_calls());
-        std::fflush(nullptr);
-        const ssize_t written = write(report[1], &injection, sizeof injection);
-        _exit(written == sizeof injection ? status : 98);
-    }
-    close(report[1]);
     SeamRun run{};
-    const bool reported = read(report[0], &run.injection, sizeof run.injection) ==
-                          static_cast<ssize_t>(sizeof run.injection);
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.stderr_text = test::read_file_text(errors).value_or("");
-    std::filesystem::remove(errors);
-    std::filesystem::remove(answer);
+    run.injection = setup;
+    const test::ChildRun child =
+        test::run_in_child(dir, "y", &run.injection, sizeof run.injection, [&] {
+            injection = run.injection;
+            use_file_calls(kFakeCalls);
+            // Started through PATH, so the program file is found only through /proc/self/exe.
+            char program[] = "rezed";
+            char parameter_file[] = "NODE.PAR";
+            char* argv[] = {program, parameter_file, nullptr};
+            const int status = run_rezed(2, argv);
+            use_file_calls(system_file_calls());
+            run.injection = injection;
+            return status;
+        });
+    run.exit_status = child.exit_status;
+    run.stderr_text = child.stderr_text;
     return run;
 }
 
@@ -624,6 +603,7 @@ enum class Outcome {
     clean,              // the failure costs nothing the run needs
     silent_end,         // the program file cannot be opened: no message, not even the banner
     corrupted,          // the program file cannot be read
+    no_input,           // the parameter file cannot be opened
     no_lines,           // the parameter file's read fails: as an empty file
     binary_refused,     // before the question
     list_refused,       // before the question
@@ -647,7 +627,9 @@ constexpr Expectation kExpectations[] = {
     {FileOperation::map, Role::program, Outcome::clean},
     {FileOperation::read, Role::program, Outcome::corrupted},
     {FileOperation::close, Role::program, Outcome::clean},
+    {FileOperation::open, Role::parameter, Outcome::no_input},
     {FileOperation::read, Role::parameter, Outcome::no_lines},
+    {FileOperation::close, Role::parameter, Outcome::clean},
     {FileOperation::open, Role::binary_directory, Outcome::binary_refused},
     {FileOperation::close, Role::binary_directory, Outcome::clean},
     {FileOperation::open, Role::list_directory, Outcome::list_refused},
@@ -697,6 +679,8 @@ std::string expected_errors(Outcome outcome, bool outputs_exist) {
         return "\n\arezed corrupted  [04C38A71]\n"
                "The file is not as built (strip and objcopy change it too): reinstall it,\n"
                "or stamp a file changed on purpose with stamp_program of a REZED build.\n";
+    case Outcome::no_input:
+        return banner + "Can't open input file\n";
     case Outcome::no_lines:
         return banner + kNoLines;
     case Outcome::binary_refused:

@@ -6,6 +6,7 @@
 #include "inspect/inspect_run.h"
 #include "net/net_run.h"
 #include "platform/file_calls.h"
+#include "tests/support/child_run.h"
 #include "tests/support/extractable_image.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_texts.h"
@@ -14,13 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -148,8 +147,8 @@ int seam_make_directory(int directory, const char* name, mode_t mode) {
                : system_file_calls().make_directory(directory, name, mode);
 }
 
-constexpr FileCalls kSeamCalls = {seam_open,  seam_read,   seam_map,    seam_write,
-                                  seam_sync,  seam_link,   seam_rename, seam_directory_sync,
+constexpr FileCalls kSeamCalls = {seam_open,  seam_read,   seam_map,           seam_write,
+                                  seam_sync,  seam_link,   seam_rename,        seam_directory_sync,
                                   seam_close, seam_unlink, seam_make_directory};
 
 struct SeamRun {
@@ -161,54 +160,28 @@ struct SeamRun {
 
 using Run = int (*)(int argc, char** argv);
 
-// The file's text, and the file gone.
-std::string taken_text(const std::string& path) {
-    std::string text = test::read_file_text(path).value_or("");
-    std::remove(path.c_str());
-    return text;
-}
-
 // Runs run on arguments in dir, in a child of the test program, with the seam set up so.
 SeamRun run_through_seam(const ScratchDir& dir, Run run, std::vector<std::string> arguments,
                          const ReaderSeam& setup) {
-    const std::string out = dir.path() + ".out";
-    const std::string err = dir.path() + ".err";
-    int report[2];
-    EXPECT_EQ(pipe(report), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        close(report[0]);
-        const int out_fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err_fd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (out_fd < 0 || err_fd < 0 || dup2(out_fd, 1) < 0 || dup2(err_fd, 2) < 0 ||
-            chdir(dir.path().c_str()) != 0) {
-            _exit(99);
-        }
-        std::vector<char*> argv;
-        for (std::string& argument : arguments) {
-            argv.push_back(argument.data());
-        }
-        argv.push_back(nullptr);
-        seam = setup;
-        use_file_calls(kSeamCalls);
-        const int status = run(static_cast<int>(arguments.size()), argv.data());
-        use_file_calls(system_file_calls());
-        std::fflush(nullptr);
-        const ssize_t written = write(report[1], &seam, sizeof seam);
-        _exit(written == sizeof seam ? status : 98);
-    }
-    close(report[1]);
     SeamRun result{};
-    const bool reported =
-        read(report[0], &result.seam, sizeof result.seam) == static_cast<ssize_t>(sizeof seam);
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(reported && WIFEXITED(status)) << "the run did not end normally";
-    result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.stdout_text = taken_text(out);
-    result.stderr_text = taken_text(err);
+    result.seam = setup;
+    const test::ChildRun child =
+        test::run_in_child(dir, "", &result.seam, sizeof result.seam, [&] {
+            std::vector<char*> argv;
+            for (std::string& argument : arguments) {
+                argv.push_back(argument.data());
+            }
+            argv.push_back(nullptr);
+            seam = result.seam;
+            use_file_calls(kSeamCalls);
+            const int status = run(static_cast<int>(arguments.size()), argv.data());
+            use_file_calls(system_file_calls());
+            result.seam = seam;
+            return status;
+        });
+    result.exit_status = child.exit_status;
+    result.stdout_text = child.stdout_text;
+    result.stderr_text = child.stderr_text;
     return result;
 }
 
@@ -382,7 +355,8 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
                     std::to_string(static_cast<int>(run.seam.failed_kind)) + ", side " +
                     std::to_string(static_cast<int>(run.seam.failed_side)) + ")";
                 ASSERT_TRUE(run.seam.hit) << context;
-                const Outcome outcome = outcome_of(run.seam, walk.named_close, walk.unsynced_is_unwritten);
+                const Outcome outcome =
+                    outcome_of(run.seam, walk.named_close, walk.unsynced_is_unwritten);
                 const std::map<std::string, std::string> after = contents(dir, walk.output_dir);
                 EXPECT_FALSE(holds_temporary(dir.list())) << context;
                 switch (outcome) {
