@@ -30,19 +30,28 @@ std::string path_for(const std::string& uri) {
     return uri.substr(uri.find_last_of("/:") + 1);
 }
 
-// The folders of initialize: workspaceFolders, else rootUri, else the older rootPath.
-std::vector<std::string> folders_of(const Json& params) {
-    std::vector<std::string> folders;
-    if (const Json* list = member(params, "workspaceFolders"); list && list->is_array()) {
-        for (const Json& folder : *list) {
-            if (const std::optional<std::string> uri = string_member(folder, "uri")) {
-                if (std::optional<std::string> path = path_of_uri(*uri)) {
-                    folders.push_back(std::move(*path));
-                }
+// The paths of a list of WorkspaceFolder objects; those that are no file: URI are left out.
+std::vector<std::string> folder_paths(const Json* list) {
+    std::vector<std::string> paths;
+    if (list == nullptr || !list->is_array()) {
+        return paths;
+    }
+    for (const Json& folder : *list) {
+        if (const std::optional<std::string> uri = string_member(folder, "uri")) {
+            if (std::optional<std::string> path = path_of_uri(*uri)) {
+                paths.push_back(std::move(*path));
             }
         }
-        return folders;
     }
+    return paths;
+}
+
+// The folders of initialize: workspaceFolders, else rootUri, else the older rootPath.
+std::vector<std::string> folders_of(const Json& params) {
+    if (const Json* list = member(params, "workspaceFolders"); list && list->is_array()) {
+        return folder_paths(list);
+    }
+    std::vector<std::string> folders;
     if (const std::optional<std::string> uri = string_member(params, "rootUri")) {
         if (std::optional<std::string> path = path_of_uri(*uri)) {
             folders.push_back(std::move(*path));
@@ -263,27 +272,8 @@ void Server::did_change_configuration(const Json& params) {
 
 void Server::did_change_workspace_folders(const Json& params) {
     const Json* event = member(params, "event");
-    std::vector<std::string> folders = workspace_.folders();
-    const auto paths = [&](const char* key) {
-        std::vector<std::string> found;
-        if (const Json* list = event ? member(*event, key) : nullptr; list && list->is_array()) {
-            for (const Json& folder : *list) {
-                if (const std::optional<std::string> uri = string_member(folder, "uri")) {
-                    if (std::optional<std::string> path = path_of_uri(*uri)) {
-                        found.push_back(*path);
-                    }
-                }
-            }
-        }
-        return found;
-    };
-    for (const std::string& removed : paths("removed")) {
-        std::erase(folders, removed);
-    }
-    for (std::string& added : paths("added")) {
-        folders.push_back(std::move(added));
-    }
-    workspace_.set_folders(std::move(folders));
+    workspace_.change_folders(folder_paths(event ? member(*event, "added") : nullptr),
+                              folder_paths(event ? member(*event, "removed") : nullptr));
     for (auto& [uri, document] : documents_) {
         refresh(uri);
     }

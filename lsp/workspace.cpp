@@ -46,6 +46,15 @@ void Workspace::set_folders(std::vector<std::string> folders) {
     }
 }
 
+void Workspace::change_folders(std::vector<std::string> added,
+                               const std::vector<std::string>& removed) {
+    for (const std::string& folder : removed) {
+        std::erase(folders_, without_trailing_slashes(folder));
+    }
+    added.insert(added.begin(), folders_.begin(), folders_.end());
+    set_folders(std::move(added));
+}
+
 std::optional<std::string> Workspace::network_directory(const std::string& path) const {
     if (files_ == nullptr || !is_network_file_name(last_component(path))) {
         return std::nullopt;

@@ -39,7 +39,8 @@ class Workspace {
 
     // The workspace folders, as paths.
     void set_folders(std::vector<std::string> folders);
-    const std::vector<std::string>& folders() const { return folders_; }
+    // Adds the folders added and drops those removed.
+    void change_folders(std::vector<std::string> added, const std::vector<std::string>& removed);
     // The directory whose node files are the network of the document at path, or nullopt when
     // it lies in no workspace folder (or is no node file) and is checked on its own.
     std::optional<std::string> network_directory(const std::string& path) const;

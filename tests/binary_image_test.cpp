@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace rezed {
@@ -60,6 +62,27 @@ TEST(ImageChecksum, EqualsTheSumTakenByteByByte) {
             (*image)[i] = patterns[p](i);
         }
         EXPECT_EQ(master_image_sum(*image), plain_sum(*image)) << "pattern " << p;
+    }
+}
+
+// The region every text names for a byte of the program memory, at the first and last byte of
+// each: 15,168 bytes of Ax25CardProgram, 15,876 of TerminalCardProgram, the fill up to the
+// 16-byte mode table below 0x8000, then the master.
+TEST(BinaryImage, NamesTheRegionOfEveryByte) {
+    const std::pair<std::size_t, std::string> bytes[] = {
+        {0x0000, "Ax25CardProgram"},
+        {0x3B3F, "Ax25CardProgram"},
+        {0x3B40, "TerminalCardProgram"},
+        {0x7943, "TerminalCardProgram"},
+        {0x7944, "fill"},
+        {0x7FEF, "fill"},
+        {0x7FF0, "ChannelModeTable"},
+        {0x7FFF, "ChannelModeTable"},
+        {0x8000, "master program"},
+        {0xFFFF, "master program"},
+    };
+    for (const auto& [offset, name] : bytes) {
+        EXPECT_EQ(region_holding(offset).name, name) << offset;
     }
 }
 

@@ -218,6 +218,39 @@ TEST_F(LspFeatures, ShowsTheNetworksFindingsAndUpdatesThemWhenAnotherFileChanges
     EXPECT_NE(closed[0]["message"].get<std::string>().find("one-sided"), std::string::npos);
 }
 
+TEST_F(LspFeatures, ReadsAFileThatChangedOnDiskWhenADocumentIsSaved) {
+    session_.open(uri("QX1ABC.PAR"), kHub);
+    ASSERT_EQ(network_findings(session_.published(uri("QX1ABC.PAR"))).size(), 2u);
+    // Another editor wrote the far node's link back; the save of this document shows it.
+    ASSERT_TRUE(dir_.write_file("QX2BCD.PAR", kLeafLinked));
+    session_.notify("textDocument/didSave", {{"textDocument", {{"uri", uri("QX1ABC.PAR")}}}});
+    const json saved = network_findings(session_.published(uri("QX1ABC.PAR")));
+    ASSERT_EQ(saved.size(), 1u) << saved;
+    EXPECT_EQ(saved[0]["range"]["start"]["line"], 5) << "only the route via QX2BCD is left";
+}
+
+TEST(LspWorkspaceFolders, MakeADirectoryANetworkOnceTheEditorAddsItsFolder) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("QX2BCD.PAR", kLeaf));
+    lsp::DiskFiles files;
+    LspSession session(&files);
+    session.start();
+    const std::string hub = "file://" + dir.file("QX1ABC.PAR");
+    EXPECT_TRUE(network_findings(session.open(hub, kHub)).empty()) << "checked on its own";
+    const json folder = {{"uri", "file://" + dir.path()}, {"name", "net"}};
+    session.notify("workspace/didChangeWorkspaceFolders",
+                   {{"event", {{"added", json::array({folder})}, {"removed", json::array()}}}});
+    const json added = network_findings(session.published(hub));
+    ASSERT_FALSE(added.empty());
+    EXPECT_NE(added[0]["message"].get<std::string>().find("one-sided"), std::string::npos) << added;
+    session.notify("workspace/didChangeWorkspaceFolders",
+                   {{"event", {{"added", json::array()}, {"removed", json::array({folder})}}}});
+    EXPECT_TRUE(network_findings(session.published(hub)).empty());
+    EXPECT_TRUE(session.send({{"jsonrpc", "2.0"}, {"method", "$/cancelRequest"},
+                              {"params", {{"id", 4}}}})
+                    .empty());
+}
+
 TEST_F(LspFeatures, TakesANewDocumentOfTheDirectoryAsANode) {
     // Not on disk yet, and without MYCALL: the node takes its call from the name.
     const json diagnostics =
