@@ -3,10 +3,10 @@
 #include "bench/parameter_files.h"
 #include "compiler/compile_state.h"
 #include "compiler/line_compiler.h"
-#include "platform/file_image.h"
 #include "driver/program_check.h"
 #include "driver/program_crc.h"
 #include "image/master_images.h"
+#include "platform/file_image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -30,13 +30,13 @@ std::optional<std::string> make_file(std::string_view kind, std::size_t lines, s
 
 int main(int argc, char** argv) {
     const std::optional<std::string> made =
-        argc == 4 || argc == 5
-            ? make_file(argv[1], std::strtoul(argv[2], nullptr, 10),
-                        argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 1)
-            : std::nullopt;
+        argc == 4 || argc == 5 ? make_file(argv[1], std::strtoul(argv[2], nullptr, 10),
+                                           argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 1)
+                               : std::nullopt;
     if (!made) {
-        std::fprintf(stderr,
-                     "usage: make_parameter_file mixed|shuffled|random|errors <lines> <file> [seed]\n");
+        std::fprintf(
+            stderr,
+            "usage: make_parameter_file mixed|shuffled|random|errors <lines> <file> [seed]\n");
         return 2;
     }
     const std::string& text = *made;

@@ -126,7 +126,7 @@ std::string mixed_line(std::size_t i) {
 // A line's own generator (splitmix64), seeded by the file's seed and the line's number: any line
 // can be made without the ones before it, and no two lines share a sequence.
 class LineRandom {
-public:
+  public:
     LineRandom(std::uint64_t seed, std::size_t line)
         : state_(seed ^ (static_cast<std::uint64_t>(line) * 0xD1B54A32D192ED03u)) {}
 
@@ -141,7 +141,7 @@ public:
     int between(int low, int high) { return low + below(high - low + 1); }
     bool one_in(int n) { return below(n) == 0; }
 
-private:
+  private:
     std::uint64_t state_;
 };
 
@@ -201,8 +201,8 @@ void append_command(LineRandom& random, std::string& line, const CommandWord& wo
     const std::size_t letters = keyword.find_first_of("0123456789") == std::string_view::npos
                                     ? keyword.size()
                                     : keyword.find_first_of("0123456789");
-    const auto length = static_cast<std::size_t>(
-        random.between(word.shortest, static_cast<int>(letters)));
+    const auto length =
+        static_cast<std::size_t>(random.between(word.shortest, static_cast<int>(letters)));
     append_any_case(random, line, keyword.substr(0, length));
     if (length == letters && length < keyword.size() && random.one_in(2)) {
         line += keyword.substr(length);
@@ -233,7 +233,8 @@ std::string neighbour(int link) {
 void append_link_parameter(LineRandom& random, std::string& line) {
     const int pick = random.below(static_cast<int>(kLinkParameters.size()) + 1);
     if (pick < static_cast<int>(kLinkParameters.size())) {
-        append_argument(random, line, std::string(1, kLinkParameters[static_cast<std::size_t>(pick)]));
+        append_argument(random, line,
+                        std::string(1, kLinkParameters[static_cast<std::size_t>(pick)]));
     }
 }
 
@@ -256,8 +257,9 @@ void append_links(LineRandom& random, std::string& line) {
 void append_mode(LineRandom& random, std::string& line) {
     append_command(random, line, kMode);
     append_number(random, line, random.between(1, static_cast<int>(kChannels)));
-    append_argument(random, line,
-                    kAnyBauds[static_cast<std::size_t>(random.below(static_cast<int>(kAnyBauds.size())))]);
+    append_argument(
+        random, line,
+        kAnyBauds[static_cast<std::size_t>(random.below(static_cast<int>(kAnyBauds.size())))]);
     std::string letters;
     for (const char letter : kAllModeLetters) {
         if (random.one_in(4)) {

@@ -10,8 +10,8 @@
 # (REZED_BENCH_INVOCATIONS, default 5); the summary gives the median of their ratios and the
 # spread (lowest to highest).
 #
-# Needs hyperfine, Google Benchmark, GNU time and a C compiler; dtc where it is installed; on
-# Debian: apt-get install hyperfine libbenchmark-dev time device-tree-compiler.
+# Needs hyperfine, Google Benchmark, GNU time, mawk and a C compiler; dtc where it is installed; on
+# Debian: apt-get install hyperfine libbenchmark-dev time mawk device-tree-compiler.
 # The whole runs of the example happen in $TMPDIR (or /tmp), so that they write to a real disk
 # with its syncs, and once more in /dev/shm, where a sync costs nothing, when it is there.
 set -euo pipefail

@@ -116,6 +116,13 @@ ModeText scan_mode_text(CompileState& state, const char* text, ModeDigits& digit
     return mode;
 }
 
+// The scan with the strict rules, kept out of MODE's handler, which stays as small as it was.
+[[gnu::noinline, gnu::cold]] ModeText scan_mode_text_strictly(CompileState& state,
+                                                              const char* text,
+                                                              ModeDigits& digits) {
+    return scan_mode_text<true>(state, text, digits);
+}
+
 // PARMS s: gives the SSID to one channel, after taking it away from every
 // channel that held it, so that no two channels answer on the same SSID.
 void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
@@ -223,7 +230,7 @@ void mode_command(CompileState& state, const char* line) {
     const char* const channel_word = line;
     skip_word(line);
     ModeDigits digits;
-    const ModeText mode = strict_on(state) ? scan_mode_text<true>(state, line, digits)
+    const ModeText mode = strict_on(state) ? scan_mode_text_strictly(state, line, digits)
                                            : scan_mode_text<false>(state, line, digits);
     if (mode.baud < kMinBaud || mode.baud > kMaxBaud) {
         range_error_at(state, line, std::int64_t{kMinBaud} * kBaudUnit,

@@ -72,7 +72,12 @@ void compile_file(CompileState& state, DosTextReader& file) {
     // Where the next piece begins in the file's line: 0 for a line of its own, more behind a
     // piece of a long line that ended without its line feed.
     std::int64_t next_offset = 0;
-    do {
+    // The one place that reads a line, so that the reader is inlined here: with the strict
+    // rules the lines behind END are read on by this loop too, only to report the first that
+    // is no comment.
+    std::int64_t end_line = 0;
+    std::int64_t end_physical_line = 0;
+    for (;;) {
         ++state.line_number;
         const char* line = file.next_line();
         if (line == nullptr) {
@@ -81,15 +86,30 @@ void compile_file(CompileState& state, DosTextReader& file) {
         state.physical_line += next_offset == 0 ? 1 : 0;
         state.piece_offset = next_offset;
         const char* const end = file.line_end();
+        next_offset = end[-1] == '\n' ? 0 : next_offset + (end - line);
+        if (end_line != 0) [[unlikely]] {
+            if (strict_after_end(state, line)) {
+                break;
+            }
+            continue;
+        }
         if (strict_on(state)) [[unlikely]] {
             state.line_text = line;
             strict_piece(state, line, end);
         }
         compile_line(state, line);
-        next_offset = end[-1] == '\n' ? 0 : next_offset + (end - line);
-    } while (!state.end_seen);
-    if (state.end_seen && strict_on(state)) [[unlikely]] {
-        strict_after_end(state, file);
+        if (state.end_seen) {
+            if (!strict_on(state)) {
+                break;
+            }
+            end_line = state.line_number;
+            end_physical_line = state.physical_line;
+        }
+    }
+    if (end_line != 0) {
+        // The summary and the checks after the last line keep the END line.
+        state.line_number = end_line;
+        state.physical_line = end_physical_line;
     }
     // The checks after the last line name the END line, or the line behind the last one.
     state.physical_line += state.end_seen ? 0 : 1;

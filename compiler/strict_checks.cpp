@@ -4,7 +4,6 @@
 #include "compiler/scanning.h"
 #include "image/config_limits.h"
 #include "image/mode_letters.h"
-#include "platform/dos_text_reader.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -139,30 +138,16 @@ void strict_piece(CompileState& state, const char* line, const char* end) {
     }
 }
 
-void strict_after_end(CompileState& state, DosTextReader& file) {
-    // The summary and the checks after the last line keep the END line; only this warning
-    // names a later one.
-    const std::int64_t end_line = state.line_number;
-    const std::int64_t end_physical = state.physical_line;
-    std::int64_t next_offset = 0;
-    for (const char* line = file.next_line(); line != nullptr; line = file.next_line()) {
-        ++state.line_number;
-        state.physical_line += next_offset == 0 ? 1 : 0;
-        state.piece_offset = next_offset;
-        const char* const end = file.line_end();
-        next_offset = end[-1] == '\n' ? 0 : next_offset + (end - line);
-        const char* first = line;
-        skip_blanks(first);
-        if (*first != '\0' && !is_comment_start(*first)) {
-            state.line_text = line;
-            strict_report(state, StrictRuleId::after_end, first, nullptr,
-                          strict_text(StrictRuleId::after_end));
-            break;
-        }
+bool strict_after_end(CompileState& state, const char* line) {
+    const char* first = line;
+    skip_blanks(first);
+    if (*first == '\0' || is_comment_start(*first)) {
+        return false;
     }
-    state.line_number = end_line;
-    state.physical_line = end_physical;
-    state.piece_offset = 0;
+    state.line_text = line;
+    strict_report(state, StrictRuleId::after_end, first, nullptr,
+                  strict_text(StrictRuleId::after_end));
+    return true;
 }
 
 void strict_post_parse(CompileState& state) {

@@ -34,8 +34,9 @@ void strict_command_word(CompileState& state, const CommandEntry& row, const cha
 void strict_skipped_line(CompileState& state, const char* line);
 // A piece of a long line, and a NUL byte: the line as read, up to the NUL behind it.
 void strict_piece(CompileState& state, const char* line, const char* end);
-// Reads what follows the END line and reports the first line that is no comment.
-void strict_after_end(CompileState& state, class DosTextReader& file);
+// A line behind the END line (state placed on it): reports it unless it is a comment or empty;
+// true when reported, and nothing later needs reading.
+bool strict_after_end(CompileState& state, const char* line);
 // After the last line: the call from the file name.
 void strict_post_parse(CompileState& state);
 

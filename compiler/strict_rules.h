@@ -73,7 +73,7 @@ inline constexpr std::array<StrictRule, 34> kStrictRules = {{
      "characters follow the digits of a number (SPEED 8MHz, MODE 3x 1200)",
      "'%s' behind %lld is ignored", "the number of the leading digits"},
     {StrictRuleId::long_line, "long-line", "any line",
-     "a line is longer than 297 bytes before its line feed",
+     "a line holds more than 297 bytes, its line feed included",
      "the line goes on beyond 297 bytes: from here it is compiled as a line of its own",
      "each piece of 297 bytes compiled, and counted, as a line"},
     {StrictRuleId::nul_byte, "nul-byte", "any line", "a line holds a NUL byte",

@@ -1,5 +1,6 @@
 #include "inspect/recovered_file_check.h"
 
+#include "compiler/diagnostic_records.h"
 #include "image/binary_image.h"
 #include "image/master_identification.h"
 #include "image/master_images.h"
@@ -40,21 +41,8 @@ std::string describe_image_offset(std::size_t offset) {
     return format_text("%s (byte 0x%04zX)", region_holding(offset).name, offset);
 }
 
-// The strict rules' findings of a compile, as "line N: TEXT".
-class StrictFindings : public DiagnosticSink {
-  public:
-    void take(const Diagnostic& d) override {
-        if (!d.rule.empty()) {
-            texts.push_back(format_text("line %lld: %.*s", static_cast<long long>(d.range.line),
-                                        static_cast<int>(d.text.size()), d.text.data()));
-        }
-    }
-    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
-    std::vector<std::string> texts;
-};
-
 std::unique_ptr<MemoryCompile> compile_recovered(const RecoveredParameterFile& recovered,
-                                                 StrictFindings* strict = nullptr) {
+                                                 DiagnosticRecords* strict = nullptr) {
     std::string text;
     for (const std::string& line : recovered.lines) {
         text += line + "\n";
@@ -117,9 +105,16 @@ std::string compare_recovered_image(const RecoveredParameterFile& recovered,
 }
 
 std::vector<std::string> strict_findings_of_recovered(const RecoveredParameterFile& recovered) {
-    StrictFindings findings;
-    compile_recovered(recovered, &findings);
-    return findings.texts;
+    DiagnosticRecords records;
+    compile_recovered(recovered, &records);
+    std::vector<std::string> findings;
+    for (const DiagnosticRecords::Record& r : records.records) {
+        if (!r.rule.empty()) {
+            findings.push_back(format_text("line %lld: %s", static_cast<long long>(r.range.line),
+                                           r.text.c_str()));
+        }
+    }
+    return findings;
 }
 
 } // namespace rezed

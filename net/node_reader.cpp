@@ -1,6 +1,7 @@
 #include "net/node_reader.h"
 
 #include "compiler/compile_state.h"
+#include "compiler/diagnostic_records.h"
 #include "compiler/line_compiler.h"
 #include "compiler/strict_rules.h"
 #include "image/binary_image_file.h"
@@ -34,24 +35,8 @@ std::string upper_base_name(const std::string& path) {
     return upper_cased_ascii(last_path_component(path));
 }
 
-// The compiler's diagnostics of one file, kept as records.
-class RecordedDiagnostics : public DiagnosticSink {
-  public:
-    struct Record {
-        Severity severity;
-        std::string text;
-        std::string rule;
-        SourceRange range;
-    };
-    void take(const Diagnostic& d) override {
-        records.push_back({d.severity, std::string(d.text), std::string(d.rule), d.range});
-    }
-    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
-    std::vector<Record> records;
-};
-
 // A compiler's diagnostic as a finding of the file, at its line and columns.
-void add_diagnostic(const RecordedDiagnostics::Record& record, const Node& node,
+void add_diagnostic(const DiagnosticRecords::Record& record, const Node& node,
                     FindingList& findings) {
     Place place = file_place(node.path, node.input);
     place.unit = Place::Unit::line;
@@ -63,7 +48,7 @@ void add_diagnostic(const RecordedDiagnostics::Record& record, const Node& node,
                  record.text, record.rule);
 }
 
-void add_compile_failure(const CompileState& state, const RecordedDiagnostics& diagnostics,
+void add_compile_failure(const CompileState& state, const DiagnosticRecords& diagnostics,
                          const Node& node, FindingList& findings) {
     std::string counts = counted(static_cast<std::size_t>(state.error_count), "error", "errors");
     if (state.warning_count > 0) {
@@ -74,7 +59,7 @@ void add_compile_failure(const CompileState& state, const RecordedDiagnostics& d
                  "does not compile (" + counts + "); the first follow, 'rezed " + node.path +
                      "' shows all");
     std::size_t shown = 0;
-    for (const RecordedDiagnostics::Record& record : diagnostics.records) {
+    for (const DiagnosticRecords::Record& record : diagnostics.records) {
         // The strict rules' findings are all shown, below.
         if (record.rule.empty() && shown++ < kDiagnosticsShown) {
             add_diagnostic(record, node, findings);
@@ -83,9 +68,9 @@ void add_compile_failure(const CompileState& state, const RecordedDiagnostics& d
 }
 
 // Every finding of the strict rules; the call from the file name is noted by rezed-net itself.
-void add_strict_findings(const RecordedDiagnostics& diagnostics, const Node& node,
+void add_strict_findings(const DiagnosticRecords& diagnostics, const Node& node,
                          FindingList& findings) {
-    for (const RecordedDiagnostics::Record& record : diagnostics.records) {
+    for (const DiagnosticRecords::Record& record : diagnostics.records) {
         if (!record.rule.empty() &&
             record.rule != strict_rule(StrictRuleId::call_from_file_name).name) {
             add_diagnostic(record, node, findings);
@@ -106,7 +91,7 @@ std::optional<Node> NodeReader::compile(const std::string& path, std::size_t inp
     node.path = path;
     node.input = input;
     const std::string name = upper_base_name(path);
-    RecordedDiagnostics diagnostics;
+    DiagnosticRecords diagnostics;
     CompileState state(*images_, reinit_master_images(*images_, name.c_str()), nullptr);
     state.sink = &diagnostics;
     state.strict = strict_;

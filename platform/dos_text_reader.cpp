@@ -57,7 +57,7 @@ DosTextReader::DosTextReader(int fd, std::string_view text, const struct stat& s
       next_(block()), end_(block()), chunk_(block() - kLineFeedChunkSize), status_(status) {}
 
 std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = file_calls().open(AT_FDCWD, path.c_str(), O_RDONLY | O_CLOEXEC, 0);
     if (fd < 0) {
         return std::nullopt;
     }
@@ -65,7 +65,7 @@ std::optional<DosTextReader> DosTextReader::open(const std::string& path) {
     const bool status_read = fstat(fd, &info) == 0;
     if (!status_read || S_ISDIR(info.st_mode)) {
         const int error = status_read ? EISDIR : errno;
-        ::close(fd);
+        file_calls().close(fd);
         errno = error; // for the message that names the reason
         return std::nullopt;
     }
@@ -111,7 +111,8 @@ DosTextReader::~DosTextReader() {
 
 void DosTextReader::close() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        // Only read: a close that fails loses nothing.
+        file_calls().close(fd_);
         fd_ = -1;
     }
     text_ = {};

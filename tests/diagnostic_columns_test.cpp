@@ -1,7 +1,7 @@
 // Where each diagnostic points: the file's own line and the byte columns of the argument at
 // fault, as the compiler records them while it reports, and the editors' form that shows them.
 
-#include "compiler/diagnostic_sink.h"
+#include "compiler/diagnostic_records.h"
 #include "compiler/line_compiler.h"
 #include "support/compile_fixture.h"
 
@@ -13,27 +13,7 @@
 namespace rezed::test {
 namespace {
 
-struct Recorded {
-    Severity severity;
-    std::string text;
-    std::string note;
-    std::int64_t counted_line;
-    SourceRange range;
-};
-
-// Keeps every record the compiler hands over.
-class RecordingSink : public DiagnosticSink {
-  public:
-    void take(const Diagnostic& d) override {
-        records.push_back(
-            {d.severity, std::string(d.text), std::string(d.note), d.counted_line, d.range});
-    }
-    void summary(std::int64_t errors, std::int64_t warnings, std::int64_t lines) override {
-        summaries.push_back({errors, warnings, lines});
-    }
-    std::vector<Recorded> records;
-    std::vector<std::vector<std::int64_t>> summaries;
-};
+using Recorded = DiagnosticRecords::Record;
 
 struct ColumnCase {
     const char* line;    // compiled after kBefore, with its line feed
@@ -80,7 +60,7 @@ const ColumnCase kColumnCases[] = {
 TEST(DiagnosticColumns, EachCommandPointsAtTheArgumentAtFault) {
     for (const ColumnCase& c : kColumnCases) {
         CompileFixture fixture;
-        RecordingSink sink;
+        DiagnosticRecords sink;
         fixture.state().sink = &sink;
         // The node's SSIDs are 0 to 15 unless a case needs them narrowed.
         const std::string narrowed =
@@ -105,7 +85,7 @@ TEST(DiagnosticColumns, ChecksAfterTheLastLineStandAtColumnOne) {
                                      {"* no line feed at the end", 2},
                                      {"", 1}}) {
         CompileFixture fixture;
-        RecordingSink sink;
+        DiagnosticRecords sink;
         fixture.state().sink = &sink;
         fixture.compile(text);
         ASSERT_FALSE(sink.records.empty());
@@ -128,7 +108,7 @@ TEST(DiagnosticColumns, ALongLineIsOneLineOfTheFile) {
     const std::string text = first_line + "X\nEND\n";
     {
         CompileFixture fixture;
-        RecordingSink sink;
+        DiagnosticRecords sink;
         fixture.state().sink = &sink;
         fixture.compile(text);
         ASSERT_EQ(sink.records.size(), 4u);
@@ -145,7 +125,7 @@ TEST(DiagnosticColumns, ALongLineIsOneLineOfTheFile) {
         EXPECT_EQ(sink.records[2].counted_line, 4); // the END line
         EXPECT_EQ(sink.records[2].range.line, 3);
         EXPECT_TRUE(print_summary(fixture.state()) == false);
-        EXPECT_EQ(sink.summaries, (std::vector<std::vector<std::int64_t>>{{3, 1, 4}}));
+        EXPECT_EQ(sink.summaries, (std::vector<DiagnosticRecords::Summary>{{3, 1, 4}}));
         EXPECT_EQ(fixture.diagnostics(), ""); // nothing went to the stream
     }
     for (const char* path : {static_cast<const char*>(nullptr), "n.par"}) {

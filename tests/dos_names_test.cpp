@@ -130,13 +130,13 @@ TEST_F(DosNames, AShortNameInALargeDirectoryIsFoundAsTheReadingFindsIt) {
         ASSERT_TRUE(
             dir_.write_file("wide/neighbour-node-" + std::to_string(1000 + i) + ".par", ""));
     }
-    for (const char* name : {"xY", "Xy", "b", "NineLetTers"}) {
+    for (const char* name : {"xY", "Xy", "b", "nineletters", "NineLetTers"}) {
         ASSERT_TRUE(dir_.write_file("wide/"s + name, ""));
     }
     const NameCase cases[] = {
         {"WIDE\\xy", "wide/Xy"},                   // of xY and Xy, the smaller
         {"wide\\B", "wide/b"},                     // one letter: two variants
-        {"wide\\nineletters", "wide/NineLetTers"}, // nine letters: the directory is read
+        {"wide\\NINELETTERs", "wide/NineLetTers"}, // nine letters: read, the smaller of two
         {"wide\\z", "wide/Z"},                     // no variant: created upper-cased
     };
     CurrentDirectory here(dir_.path());

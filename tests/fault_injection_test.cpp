@@ -427,6 +427,8 @@ int fake_open(int directory, const char* name, int flags, mode_t mode) {
         name = REZED_EXE; // the test program carries no stamp; the built rezed does
     } else if ((flags & O_TMPFILE) == O_TMPFILE || (flags & O_CREAT) != 0) {
         role = outputs_opened == 0 ? Role::binary : Role::list;
+    } else if ((flags & (O_ACCMODE | O_DIRECTORY | O_PATH)) == O_RDONLY) {
+        role = Role::parameter; // the only file a run opens to read by its name
     } else {
         role = directories_resolved == 0 ? Role::binary_directory : Role::list_directory;
     }
@@ -563,9 +565,9 @@ int fake_make_directory(int directory, const char* name, mode_t mode) {
                : system_file_calls().make_directory(directory, name, mode);
 }
 
-constexpr FileCalls kFakeCalls = {fake_open,   fake_read,           fake_map,   fake_write,
-                                  fake_sync,   fake_link,           fake_rename, fake_directory_sync,
-                                  fake_close,  fake_unlink,         fake_make_directory};
+constexpr FileCalls kFakeCalls = {fake_open,  fake_read,   fake_map,           fake_write,
+                                  fake_sync,  fake_link,   fake_rename,        fake_directory_sync,
+                                  fake_close, fake_unlink, fake_make_directory};
 
 struct SeamRun {
     Injection injection;
@@ -601,6 +603,7 @@ enum class Outcome {
     clean,              // the failure costs nothing the run needs
     silent_end,         // the program file cannot be opened: no message, not even the banner
     corrupted,          // the program file cannot be read
+    no_input,           // the parameter file cannot be opened
     no_lines,           // the parameter file's read fails: as an empty file
     binary_refused,     // before the question
     list_refused,       // before the question
@@ -624,7 +627,9 @@ constexpr Expectation kExpectations[] = {
     {FileOperation::map, Role::program, Outcome::clean},
     {FileOperation::read, Role::program, Outcome::corrupted},
     {FileOperation::close, Role::program, Outcome::clean},
+    {FileOperation::open, Role::parameter, Outcome::no_input},
     {FileOperation::read, Role::parameter, Outcome::no_lines},
+    {FileOperation::close, Role::parameter, Outcome::clean},
     {FileOperation::open, Role::binary_directory, Outcome::binary_refused},
     {FileOperation::close, Role::binary_directory, Outcome::clean},
     {FileOperation::open, Role::list_directory, Outcome::list_refused},
@@ -674,6 +679,8 @@ std::string expected_errors(Outcome outcome, bool outputs_exist) {
         return "\n\arezed corrupted  [04C38A71]\n"
                "The file is not as built (strip and objcopy change it too): reinstall it,\n"
                "or stamp a file changed on purpose with stamp_program of a REZED build.\n";
+    case Outcome::no_input:
+        return banner + "Can't open input file\n";
     case Outcome::no_lines:
         return banner + kNoLines;
     case Outcome::binary_refused:

@@ -2,11 +2,12 @@
 // fault, with the text that says what the node gets; not by a line just inside it; and nothing
 // of them without --strict.
 
-#include "compiler/diagnostic_sink.h"
+#include "compiler/diagnostic_records.h"
 #include "compiler/line_compiler.h"
 #include "compiler/strict_rules.h"
 #include "support/compile_fixture.h"
 #include "tests/support/rezed_runs.h"
+#include "tests/support/test_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -17,26 +18,12 @@
 namespace rezed::test {
 namespace {
 
-struct Record {
-    Severity severity;
-    std::string text;
-    std::string rule;
-    SourceRange range;
-};
-
-class RecordingSink : public DiagnosticSink {
-  public:
-    void take(const Diagnostic& d) override {
-        records.push_back({d.severity, std::string(d.text), std::string(d.rule), d.range});
-    }
-    void summary(std::int64_t, std::int64_t, std::int64_t) override {}
-    std::vector<Record> records;
-};
+using Record = DiagnosticRecords::Record;
 
 // The records of text compiled as a whole file (the fixture's file is QX1ABC.PAR).
 std::vector<Record> compiled(const std::string& text, StrictLevel strict) {
     CompileFixture fixture;
-    RecordingSink sink;
+    DiagnosticRecords sink;
     fixture.state().sink = &sink;
     fixture.state().strict = strict;
     fixture.compile(text);
@@ -240,6 +227,28 @@ TEST(StrictRules, TheCommandLineTakesAValueOnlyAfterTheEqualsSign) {
     const ProcessResult unknown = run_rezed_in(dir, {"--strict=loud", "NODE.PAR"});
     EXPECT_EQ(unknown.exit_status, 1);
     EXPECT_EQ(unknown.stderr_text, "rezed: unknown option '--strict=loud'\nTry 'rezed --help'.\n");
+}
+
+// The manual page's list is the table's: whatever the table says, the page says.
+TEST(StrictRules, TheManualPageListsEveryRuleAsTheTableHasIt) {
+    const std::string page = read_source_file("driver/rezed.1");
+    const std::string begin = ".\\\" The strict rules,";
+    const std::string end = ".\\\" End of the strict rules.\n";
+    const std::size_t from = page.find(begin);
+    const std::size_t to = page.find(end);
+    ASSERT_NE(from, std::string::npos);
+    ASSERT_NE(to, std::string::npos);
+    const ProcessResult made = run_process({REZED_STRICT_RULES_PAGE_EXE});
+    ASSERT_EQ(made.exit_status, 0);
+    EXPECT_EQ(page.substr(from, to + end.size() - from), made.stdout_text)
+        << "run: cmake --build build --target rezed_manual_strict_rules";
+    for (const StrictRule& rule : kStrictRules) {
+        std::string roff_name;
+        for (const char c : std::string_view(rule.name)) {
+            roff_name += c == '-' ? std::string("\\-") : std::string(1, c);
+        }
+        EXPECT_NE(made.stdout_text.find(".B " + roff_name + "\n"), std::string::npos) << rule.name;
+    }
 }
 
 } // namespace
