@@ -17,8 +17,8 @@ std::size_t last_component_start(std::string_view name) {
 std::string with_extension_of_last_component(std::string_view name, std::string_view extension) {
     const std::size_t first_other = name.find_first_not_of('.', last_component_start(name));
     const std::size_t dot = name.rfind('.');
-    const bool cuts = first_other != std::string_view::npos && dot != std::string_view::npos &&
-                      dot > first_other;
+    const bool cuts =
+        first_other != std::string_view::npos && dot != std::string_view::npos && dot > first_other;
     std::string result(name.substr(0, cuts ? dot : name.size()));
     result += extension;
     return result;

@@ -105,8 +105,7 @@ bool write_extracted_programs(const ExtractionPlan& plan, const std::string& dir
     // half a result: it comes once the result stands whole, or once nothing of it is left.
     const EndingSignalsHeld held;
     const std::string path = without_trailing_slashes(directory);
-    const std::optional<OutputPlace> place =
-        resolve_output_place(path, MissingDirectories::make);
+    const std::optional<OutputPlace> place = resolve_output_place(path, MissingDirectories::make);
     if (!place) {
         report += "cannot write " + path + "\n";
         return false;

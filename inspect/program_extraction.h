@@ -3,10 +3,10 @@
 // real programs.
 #pragma once
 
-#include "payload/payload_set.h"
 #include "image/binary_image_file.h"
 #include "image/image_checks.h"
 #include "image/master_identification.h"
+#include "payload/payload_set.h"
 
 #include <cstdint>
 #include <functional>

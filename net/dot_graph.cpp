@@ -2,6 +2,7 @@
 
 #include "image/call_words.h"
 #include "net/findings.h"
+#include "platform/text_format.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ namespace {
 constexpr std::size_t kForceDirectedFrom = 9;
 // From here on the multiscale layout: the plain force-directed one takes seconds.
 constexpr std::size_t kMultiscaleFrom = 300;
+// Below this many vertices a force-directed map routes its links around the boxes.
+constexpr std::size_t kCurvedLinksBelow = 64;
 
 // A text as a quoted dot string; bytes a damaged image may hold outside
 // ASCII would not be valid UTF-8 and become '?'.
@@ -45,12 +48,27 @@ std::string record_text(const std::string& text) {
     return out;
 }
 
+// A vertex's name must tell it from every other: a byte from 0x80 up, which quoted() would
+// make a '?' like any other, is written as '?' and its two hex digits instead.
+std::string distinct(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80) {
+            out += format_text("?%02X", byte);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string vertex_name(const Node& node) {
-    return quoted(node_name(node) + " (" + node.path + ")");
+    return quoted(distinct(node_name(node) + " (" + node.path + ")"));
 }
 
 std::string outside_name(const std::string& call) {
-    return quoted(call + " (not in the files)");
+    return quoted(distinct(call) + " (not in the files)");
 }
 
 std::string baud_text(unsigned hundreds) {
@@ -248,24 +266,29 @@ constexpr const char* kLegend =
     "<TD ALIGN=\"LEFT\">a node whose file does not compile</TD></TR>"
     "</TABLE>>";
 
-std::string graph_attributes(const char* layout) {
+std::string graph_attributes(const char* layout, std::size_t vertices) {
     std::string attributes = std::string("  graph [layout=") + layout +
                              ", fontname=\"Helvetica\", fontsize=10, labelloc=b, "
                              "labeljust=l, label=" +
                              kLegend;
     if (layout == std::string("dot")) {
-        attributes += ", nodesep=0.6, ranksep=0.9";
+        return attributes + ", nodesep=0.6, ranksep=0.9];\n";
+    }
+    // Boxes kept apart; links drawn first, so that the boxes' white covers them.
+    attributes += ", sep=\"+6\", outputorder=edgesfirst";
+    if (layout == std::string("neato")) {
+        // A seeded random start instead of the default one: as reproducible, and small maps
+        // come out nearer square than from the default's start.
+        attributes += ", overlap=false, start=3";
     } else {
-        // Boxes kept apart; links drawn first, so that the boxes' white covers them.
-        attributes += ", sep=\"+6\", outputorder=edgesfirst";
-        if (layout == std::string("neato")) {
-            // Curves around the boxes: affordable at this size, and no link crosses a label.
-            attributes += ", overlap=false, splines=true";
-        } else {
-            // Spread evenly rather than pushed apart box by box: in a tenth of the time, and
-            // the network keeps its shape instead of turning into a wide strip.
-            attributes += ", overlap=scale";
-        }
+        // Spread evenly rather than pushed apart box by box: in a tenth of the time, and the
+        // network keeps its shape instead of turning into a wide strip.
+        attributes += ", overlap=scale";
+    }
+    if (vertices < kCurvedLinksBelow) {
+        // Curves around the boxes, so that no link crosses a label: their routing grows
+        // steeply with the map (a second at 60 boxes, a minute and a half at 290).
+        attributes += ", splines=true";
     }
     return attributes + "];\n";
 }
@@ -292,7 +315,7 @@ MapGraph network_dot(const Network& net, const std::vector<bool>& shown) {
         static_cast<std::size_t>(std::count(outside_drawn.begin(), outside_drawn.end(), true));
     MapGraph graph{"", layout_for(vertices)};
     std::string& dot = graph.dot;
-    dot = "graph network {\n" + graph_attributes(graph.layout) +
+    dot = "graph network {\n" + graph_attributes(graph.layout, vertices) +
           "  node [shape=Mrecord, style=filled, fillcolor=white, fontname=\"Helvetica\", "
           "fontsize=11];\n"
           "  edge [fontname=\"Helvetica\", fontsize=9];\n";

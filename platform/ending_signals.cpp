@@ -8,8 +8,8 @@ namespace {
 
 // The fixed signals whose default action ends the process (with or without a core).
 constexpr int kFixedEndingSignals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT,   SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
-    SIGPWR,  SIGIO,   SIGSTKFLT, SIGABRT, SIGTRAP, SIGSYS,  SIGSEGV, SIGBUS,    SIGILL,  SIGFPE};
+    SIGHUP, SIGINT, SIGQUIT,   SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGPWR, SIGIO,  SIGSTKFLT, SIGABRT, SIGTRAP, SIGSYS,  SIGSEGV, SIGBUS,    SIGILL,  SIGFPE};
 
 // Raised by the instruction that faults: holding them back does not keep them away.
 constexpr int kFaultSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP, SIGSYS};

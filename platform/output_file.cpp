@@ -267,7 +267,7 @@ bool place_is_in_dev(const OutputPlace& place) {
 // ---- Resolving
 
 std::optional<OutputPlace> resolve_output_place(const std::string& path,
-                                               MissingDirectories missing) {
+                                                MissingDirectories missing) {
     if (path.empty() || path.back() == '/') {
         return std::nullopt;
     }
@@ -558,8 +558,8 @@ namespace {
 // Whether the directory at place holds no entry but "." and "..": read through the seam's
 // descriptor, so that a failure to look counts as not empty.
 bool directory_is_empty(const OutputPlace& place) {
-    Descriptor fd(open_at(place.directory.get(), place.name.c_str(),
-                          O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
+    Descriptor fd(
+        open_at(place.directory.get(), place.name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW));
     if (!fd.is_open()) {
         return false;
     }
@@ -606,9 +606,9 @@ std::optional<OutputDirectory> OutputDirectory::open(const OutputPlace& place) {
             return std::nullopt;
         }
         const int slot = guard_temporary(parent, name, AT_REMOVEDIR);
-        OutputDirectory directory(place, name,
-                                  Descriptor(open_at(parent, name.c_str(),
-                                                     O_RDONLY | O_DIRECTORY | O_NOFOLLOW)));
+        OutputDirectory directory(
+            place, name,
+            Descriptor(open_at(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW)));
         directory.guard_slots_.push_back(slot);
         const int inside = directory.inside_.get();
         // Made 0700 so that nobody looks in before it is complete; then as mkdir would have made
@@ -631,9 +631,8 @@ OutputDirectory::OutputDirectory(const OutputPlace& place, std::string temporary
 OutputDirectory::OutputDirectory(OutputDirectory&& other) noexcept
     : place_(other.place_), temporary_name_(std::exchange(other.temporary_name_, std::string())),
       inside_(std::move(other.inside_)), inside_status_(other.inside_status_),
-      file_places_(std::move(other.file_places_)),
-      placed_files_(std::move(other.placed_files_)), guard_slots_(std::move(other.guard_slots_)),
-      placed_(std::exchange(other.placed_, true)) {}
+      file_places_(std::move(other.file_places_)), placed_files_(std::move(other.placed_files_)),
+      guard_slots_(std::move(other.guard_slots_)), placed_(std::exchange(other.placed_, true)) {}
 
 OutputDirectory::~OutputDirectory() {
     if (!placed_ && !temporary_name_.empty()) {
@@ -643,9 +642,9 @@ OutputDirectory::~OutputDirectory() {
 }
 
 const OutputPlace* OutputDirectory::file_place(const std::string& name) {
-    auto place = std::make_unique<OutputPlace>(OutputPlace{
-        Descriptor(open_at(inside_.get(), ".", O_RDONLY | O_DIRECTORY)), inside_status_, name,
-        std::nullopt});
+    auto place = std::make_unique<OutputPlace>(
+        OutputPlace{Descriptor(open_at(inside_.get(), ".", O_RDONLY | O_DIRECTORY)), inside_status_,
+                    name, std::nullopt});
     if (!place->directory.is_open()) {
         return nullptr;
     }

@@ -76,8 +76,9 @@ enum class MissingDirectories { refuse, make };
 // Resolves path for writing; nullopt when a directory of it is missing (unless missing says to
 // make it: then it is made where it is missing, one at a time, each entered as it was made), when
 // it would follow a link that the kernel's protection refuses, or when a link there leads nowhere.
-std::optional<OutputPlace> resolve_output_place(
-    const std::string& path, MissingDirectories missing = MissingDirectories::refuse);
+std::optional<OutputPlace>
+resolve_output_place(const std::string& path,
+                     MissingDirectories missing = MissingDirectories::refuse);
 
 // Makes a file-size limit show as a failed write (EFBIG), which the writer cleans up after, and a
 // closed standard error as a dropped message, instead of a signal that ends the run mid-file.

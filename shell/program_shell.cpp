@@ -1,8 +1,8 @@
 #include "shell/program_shell.h"
 
+#include "platform/standard_descriptors.h"
 #include "shell/standard_output.h"
 #include "shell/version_text.h"
-#include "platform/standard_descriptors.h"
 
 #include <cstdio>
 

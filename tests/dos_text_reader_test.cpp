@@ -82,7 +82,11 @@ const TextCase kTextCases[] = {
     {"byte-order mark alone", "\xEF\xBB\xBF", {}},
     {"byte-order mark twice", "\xEF\xBB\xBF\xEF\xBB\xBF\n", {"\xEF\xBB\xBF\n"}},
     {"byte-order mark on line 2", "END\n\xEF\xBB\xBF\n", {"END\n", "\xEF\xBB\xBF\n"}},
-    {"part of a mark", "\xEF\xBB" "END\n", {"\xEF\xBB" "END\n"}},
+    {"part of a mark",
+     "\xEF\xBB"
+     "END\n",
+     {"\xEF\xBB"
+      "END\n"}},
     {"a mark behind a CR", "\r\xEF\xBB\xBF\n", {"\xEF\xBB\xBF\n"}},
 };
 
@@ -90,6 +94,30 @@ TEST(DosTextReader, ReadsTextInMemory) {
     for (const TextCase& c : kTextCases) {
         DosTextReader reader = DosTextReader::from_text(c.text);
         EXPECT_EQ(read_all_lines(reader), c.lines) << c.name;
+    }
+}
+
+// Only the file's very start may lose a byte-order mark: the same bytes at the start of the
+// second block belong to their line.
+TEST(DosTextReader, AByteOrderMarkAtABlockStartPastTheFirstStays) {
+    ScratchDir dir;
+    std::string text;
+    while (text.size() < DosTextReader::kBlockSize) {
+        text += std::string(63, 'x') + "\n";
+    }
+    ASSERT_EQ(text.size(), DosTextReader::kBlockSize);
+    text += "\xEF\xBB\xBF"
+            "END\n";
+    for (const bool from_file : {true, false}) {
+        ASSERT_TRUE(dir.write_file("NODE.PAR", text));
+        std::optional<DosTextReader> reader =
+            from_file ? DosTextReader::open(dir.file("NODE.PAR")) : DosTextReader::from_text(text);
+        ASSERT_TRUE(reader.has_value());
+        const std::vector<std::string> lines = read_all_lines(*reader);
+        ASSERT_EQ(lines.size(), 1025u) << from_file;
+        EXPECT_EQ(lines.back(), "\xEF\xBB\xBF"
+                                "END\n")
+            << from_file;
     }
 }
 

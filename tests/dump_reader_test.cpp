@@ -277,6 +277,11 @@ TEST(DumpReader, EachKindOfDamageIsAFindingWithItsLine) {
          [](auto& lines) { lines[1][3] = '4'; }, // 0x24 said, 0x23 bytes follow
          {"line 2: expected 36 bytes after the count, found 35",
           "gap at 0x0000-0x001F: expected data for every address, found 32 bytes without data"}},
+        // A count one short, with the checksum made to fit it: 0x22 + 0x1FE0 = 0x2002 -> FD.
+        {"an S-record longer than its count", DumpFormat::s_records,
+         [](auto& lines) { lines[1] = "S1220000" + std::string(64, 'F') + "FD"; },
+         {"line 2: expected 34 bytes after the count, found 35",
+          "gap at 0x0000-0x001F: expected data for every address, found 32 bytes without data"}},
         {"an S-record too short for its address", DumpFormat::s_records,
          [](auto& lines) { lines[1] = "S30100"; },
          {"line 2: expected at least 6 bytes in an S3 record, found 2",

@@ -565,9 +565,9 @@ int fake_make_directory(int directory, const char* name, mode_t mode) {
                : system_file_calls().make_directory(directory, name, mode);
 }
 
-constexpr FileCalls kFakeCalls = {fake_open,   fake_read,           fake_map,   fake_write,
-                                  fake_sync,   fake_link,           fake_rename, fake_directory_sync,
-                                  fake_close,  fake_unlink,         fake_make_directory};
+constexpr FileCalls kFakeCalls = {fake_open,  fake_read,   fake_map,           fake_write,
+                                  fake_sync,  fake_link,   fake_rename,        fake_directory_sync,
+                                  fake_close, fake_unlink, fake_make_directory};
 
 struct SeamRun {
     Injection injection;

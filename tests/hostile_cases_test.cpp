@@ -99,7 +99,7 @@ const std::string kBomFile = "\xEF\xBB\xBFMYCALL qx7abc 0 7\n" + std::string(kCl
 
 std::string bom_image() {
     BlockBytes b = clean_block(std::string_view("QX7ABC\0", 7)); // MYCALL qx7abc
-    b[8] = 0, b[9] = 7;                                         // SSIDs 0-7
+    b[8] = 0, b[9] = 7;                                          // SSIDs 0-7
     return image_of(b);
 }
 
@@ -131,7 +131,8 @@ ExtractableImage extractable_image() {
                           {}};
     // The master as supplied, but for the checksum that the image carries in its slot.
     std::string master = set.master;
-    master.replace(test::kChecksumSlot, 2, made.image.substr(test::kMaster + test::kChecksumSlot, 2));
+    master.replace(test::kChecksumSlot, 2,
+                   made.image.substr(test::kMaster + test::kChecksumSlot, 2));
     made.programs = {{"Ax25CardProgram.bin", set.ax25},
                      {"TerminalCardProgram.bin", set.terminal},
                      {"NormalImage.bin", master}};
@@ -166,7 +167,8 @@ std::vector<HostileCase> hostile_cases() {
          {{"W.PAR", kFloodFile}},
          "exec \"$REZED\" -y W.PAR 0<&- 1>&- 2>&-",
          0,
-         {{"W.PAR", bytes(kFloodFile)}, {"W.BIN", bytes(flood_image())},
+         {{"W.PAR", bytes(kFloodFile)},
+          {"W.BIN", bytes(flood_image())},
           {"W.LST", list_report("W.PAR")}}},
         {"a second name past PATH_MAX that leads to the parameter file",
          {{"NODE.PAR", par}},
@@ -192,7 +194,8 @@ std::vector<HostileCase> hostile_cases() {
          {{"NODE.PAR", par}},
          "\"$REZED\" -q NODE.PAR - > OUT.IMG",
          0,
-         {{"NODE.PAR", bytes(par)}, {"OUT.IMG", bytes(image)},
+         {{"NODE.PAR", bytes(par)},
+          {"OUT.IMG", bytes(image)},
           {"NODE.LST", list_report("NODE.PAR")}}},
         {"a directory with a dot",
          {{"nodes.d/", ""}, {"nodes.d/qx7abc.par", par}},
@@ -243,33 +246,45 @@ std::vector<HostileCase> hostile_cases() {
          {{"NODE.PAR", par}},
          "set -o pipefail; \"$REZED\" -q NODE.PAR /dev/stdout | cat > piped.img",
          0,
-         {{"NODE.PAR", bytes(par)}, {"piped.img", bytes(image)},
+         {{"NODE.PAR", bytes(par)},
+          {"piped.img", bytes(image)},
           {"NODE.LST", list_report("NODE.PAR")}}},
         {"a process substitution",
          {{"NODE.PAR", par}},
          "\"$REZED\" -q NODE.PAR >(cat > substituted.img) && wait $!",
          0,
-         {{"NODE.PAR", bytes(par)}, {"substituted.img", bytes(image)},
+         {{"NODE.PAR", bytes(par)},
+          {"substituted.img", bytes(image)},
           {"NODE.LST", list_report("NODE.PAR")}}},
         {"a descriptor the shell opened",
          {{"NODE.PAR", par}},
          "\"$REZED\" -q NODE.PAR /dev/fd/3 3> fd3.img",
          0,
-         {{"NODE.PAR", bytes(par)}, {"fd3.img", bytes(image)},
+         {{"NODE.PAR", bytes(par)},
+          {"fd3.img", bytes(image)},
           {"NODE.LST", list_report("NODE.PAR")}}},
         {"root replacing another user's set-ID file",
          {{"NODE.PAR", par}, {"NODE.BIN", "old"}},
-         "chown 65534:65534 NODE.BIN && chmod 06777 NODE.BIN && \"$REZED\" -y NODE.PAR && "
+         "chown 65534:65534 NODE.BIN && chmod 07777 NODE.BIN && \"$REZED\" -y NODE.PAR && "
          "stat -c '%a %u %g' NODE.BIN > mode.txt",
          0,
-         {{"NODE.PAR", bytes(par)}, {"NODE.BIN", bytes(image)},
-          {"NODE.LST", list_report("NODE.PAR")}, {"mode.txt", bytes("777 65534 65534\n")}},
+         {{"NODE.PAR", bytes(par)},
+          {"NODE.BIN", bytes(image)},
+          {"NODE.LST", list_report("NODE.PAR")},
+          {"mode.txt", bytes("777 65534 65534\n")}},
+         true},
+        {"a device named like the list file in another directory",
+         {{"NODE.PAR", par}, {"sub/", ""}},
+         "mknod sub/NODE.LST c 1 3 && \"$REZED\" -q NODE.PAR sub/NODE.LST && rm sub/NODE.LST",
+         0,
+         {{"NODE.PAR", bytes(par)}, {"sub", directory()}, {"NODE.LST", list_report("NODE.PAR")}},
          true},
         {"a byte-order mark in front of the first line",
          {{"B.PAR", kBomFile}},
          "\"$REZED\" B.PAR",
          0,
-         {{"B.PAR", bytes(kBomFile)}, {"B.BIN", bytes(bom_image())},
+         {{"B.PAR", bytes(kBomFile)},
+          {"B.BIN", bytes(bom_image())},
           {"B.LST", list_report("B.PAR")}}},
         {"a byte-order mark read by rezed-net",
          {{"B.PAR", kBomFile}},
@@ -295,15 +310,27 @@ std::vector<HostileCase> hostile_cases() {
                           {{"IMG.BIN", bytes(made.image)}}};
     add_programs(long_name.after, "out", made);
     cases.push_back(long_name);
-    cases.push_back({"rezed-inspect --extract onto the image itself, past PATH_MAX",
+    cases.push_back({"rezed-inspect --extract whose report cannot be written",
                      {{"IMG.BIN", made.image}},
-                     "\"$REZED_INSPECT\" --extract '" + past_path_max("IMG.BIN") +
-                         "' IMG.BIN > report.txt",
+                     "\"$REZED_INSPECT\" --extract out IMG.BIN > /dev/full",
                      2,
-                     {{"IMG.BIN", bytes(made.image)},
-                      {"report.txt",
-                       bytes(past_path_max("IMG.BIN") + " exists and is no directory: nothing "
-                                                        "extracted\n")}}});
+                     {{"IMG.BIN", bytes(made.image)}}});
+    HostileCase deep{
+        "rezed-inspect --extract below directories that are missing",
+        {{"IMG.BIN", made.image}},
+        "\"$REZED_INSPECT\" --extract a.d/b/progs IMG.BIN > /dev/null",
+        0,
+        {{"IMG.BIN", bytes(made.image)}, {"a.d", directory()}, {"a.d/b", directory()}}};
+    add_programs(deep.after, "a.d/b/progs", made);
+    cases.push_back(deep);
+    cases.push_back(
+        {"rezed-inspect --extract onto the image itself, past PATH_MAX",
+         {{"IMG.BIN", made.image}},
+         "\"$REZED_INSPECT\" --extract '" + past_path_max("IMG.BIN") + "' IMG.BIN > report.txt",
+         2,
+         {{"IMG.BIN", bytes(made.image)},
+          {"report.txt", bytes(past_path_max("IMG.BIN") + " exists and is no directory: nothing "
+                                                          "extracted\n")}}});
     cases.push_back({"rezed-inspect --extract through another user's link in a sticky directory",
                      {{"IMG.BIN", made.image}, {"victim/", ""}},
                      "mkdir -m 1777 sticky && ln -s ../victim sticky/progs && "
@@ -317,14 +344,14 @@ std::vector<HostileCase> hostile_cases() {
                       {"report.txt", bytes("cannot write sticky/progs/new\n")}},
                      true});
 #ifdef REZED_NET_HAS_MAP
-    cases.push_back({"a map past PATH_MAX that leads to a file to check",
-                     {{"NODE.PAR", par}},
-                     "\"$REZED_NET\" --map-format svg --map '" + long_parameter +
-                         "' NODE.PAR 2> net.txt",
-                     2,
-                     {{"NODE.PAR", bytes(par)},
-                      {"net.txt", bytes("rezed-net: the map " + long_parameter +
-                                        " would replace a file given to check\n")}}});
+    cases.push_back(
+        {"a map past PATH_MAX that leads to a file to check",
+         {{"NODE.PAR", par}},
+         "\"$REZED_NET\" --map-format svg --map '" + long_parameter + "' NODE.PAR 2> net.txt",
+         2,
+         {{"NODE.PAR", bytes(par)},
+          {"net.txt", bytes("rezed-net: the map " + long_parameter +
+                            " would replace a file given to check\n")}}});
 #endif
     return cases;
 }

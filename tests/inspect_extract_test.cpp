@@ -17,10 +17,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <sys/wait.h>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -323,8 +324,17 @@ int operations = 0;
 int raise_at = 0;
 int signal_to_raise = 0;
 
+// A page that may not be touched: writing to it is a real fault, delivered at once whatever the
+// signal mask says, as a crash inside the run would be.
+volatile char* untouchable_page = nullptr;
+
 void count_and_raise() {
-    if (++operations == raise_at) {
+    if (++operations != raise_at) {
+        return;
+    }
+    if (signal_to_raise == SIGSEGV) {
+        untouchable_page[0] = 1;
+    } else {
         raise(signal_to_raise);
     }
 }
@@ -374,8 +384,8 @@ FileCalls raising_calls() {
 }
 
 // A run ended by a signal at any operation of the extraction, one the run holds back (SIGTERM)
-// or one it cannot (a fault's SIGSEGV), on a file system with and without unnamed files: the
-// new directory stands whole or not at all, and no temporary is left.
+// or a fault that nothing holds back (SIGSEGV), on a file system with and without unnamed files:
+// the new directory stands whole or not at all, and no temporary is left.
 TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
     const ExtractionPlan plan = {{{PayloadId::ax25_card_program, {1, 2}},
                                   {PayloadId::terminal_card_program, {3, 4, 5}},
@@ -396,6 +406,15 @@ TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
                 const pid_t child = fork();
                 ASSERT_GE(child, 0);
                 if (child == 0) {
+                    // The handlers come with the first temporary of a run: one made and dropped
+                    // here puts them in place before the first operation counted.
+                    allow_unnamed_files(false);
+                    ScratchDir first;
+                    if (std::optional<OutputPlace> place = resolve_output_place(first.file("X"))) {
+                        OutputFile::open(*place);
+                    }
+                    untouchable_page = static_cast<char*>(
+                        mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
                     allow_unnamed_files(unnamed);
                     operations = 0;
                     raise_at = n;
@@ -403,9 +422,9 @@ TEST(InspectExtract, ASignalAtAnyStepLeavesAllProgramsOrNone) {
                     const FileCalls calls = raising_calls();
                     use_file_calls(calls);
                     std::string report;
-                    const bool written = write_extracted_programs(
-                        plan, dir.file("parent/out"), report,
-                        [](const std::string&) { return true; });
+                    const bool written =
+                        write_extracted_programs(plan, dir.file("parent/out"), report,
+                                                 [](const std::string&) { return true; });
                     use_file_calls(system_file_calls());
                     _exit(written ? std::min(operations, 200) : 255);
                 }

@@ -1,6 +1,8 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/output_file.h"
 #include "tests/support/captured_console.h"
+#include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +220,35 @@ TEST_F(PseudoTerminal, SettingsAreRestoredWhenASignalEndsTheWait) {
         EXPECT_EQ(WTERMSIG(status), signal_number);
         expect_initial_settings();
     }
+}
+
+// The new binary file stands beside the old one while the operator is asked: a signal then
+// ends the question, and the temporary named where a file system has no unnamed files goes too.
+TEST_F(PseudoTerminal, ASignalDuringTheQuestionAlsoRemovesTheNewFile) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        allow_unnamed_files(false);
+        std::optional<OutputPlace> place = resolve_output_place(dir.file("NODE.BIN"));
+        std::optional<OutputFile> file = place ? OutputFile::open(*place) : std::nullopt;
+        if (!file) {
+            _exit(4);
+        }
+        dup2(slave_, STDIN_FILENO);
+        Console console{stderr, false};
+        _exit(ask_one_key(console, "") == -1 ? 2 : 3);
+    }
+    const bool waiting = wait_for_one_key_mode();
+    kill(child, waiting ? SIGTERM : SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(waiting);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    expect_initial_settings();
+    EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.BIN"});
+    EXPECT_EQ(dir.read_file("NODE.BIN"), "old");
 }
 
 } // namespace

@@ -21,8 +21,8 @@ using test::run_net;
 
 // A node with channels 1 to 4 at the rates given, and the LINKS lines given.
 NetFile node(const std::string& call, const std::string& modes, const std::string& links) {
-    return {call + ".PAR", "MYCALL " + call + " 0 3\nSPEED 8\n" + modes + "PARMS s 0 1\n" + links +
-                               "END\n"};
+    return {call + ".PAR",
+            "MYCALL " + call + " 0 3\nSPEED 8\n" + modes + "PARMS s 0 1\n" + links + "END\n"};
 }
 
 // Three nodes, each on two or three ports at different rates to the other two: the labels of
@@ -46,7 +46,8 @@ std::vector<NetFile> ring(int nodes) {
     return files;
 }
 
-std::string drawn_svg(const std::vector<NetFile>& files, const std::vector<std::string>& more = {}) {
+std::string drawn_svg(const std::vector<NetFile>& files,
+                      const std::vector<std::string>& more = {}) {
     ScratchDir dir;
     std::vector<std::string> options = {"--map", "net.svg"};
     options.insert(options.end(), more.begin(), more.end());
@@ -59,10 +60,11 @@ std::vector<NetFile> example_network() {
     std::vector<NetFile> files;
     for (const char* name :
          {"QX1ABC-8", "QX1ABC", "QX2BCD", "QX3CDE", "QX4DEF", "QX5EFG", "QX5EFG2"}) {
-        const std::string path = std::string(REZED_SOURCE_DIR) + "/examples/network/" + name + ".PAR";
+        const std::string path =
+            std::string(REZED_SOURCE_DIR) + "/examples/network/" + name + ".PAR";
         std::ifstream in(path, std::ios::binary);
-        files.push_back({std::string(name) + ".PAR",
-                         std::string(std::istreambuf_iterator<char>(in), {})});
+        files.push_back(
+            {std::string(name) + ".PAR", std::string(std::istreambuf_iterator<char>(in), {})});
     }
     return files;
 }
@@ -108,12 +110,10 @@ TEST(NetMap, TheLegendAndEveryTitleSpeakTheOperatorsTerms) {
     for (const test::SvgText& text : test::svg_texts(svg)) {
         shown.push_back(text.text);
     }
-    for (const char* entry : {"Legend", "link listed at both ends",
-                              "one&#45;sided: no link back pairs with it",
-                              "faulty: a finding on the link, route or node",
-                              "route via another station",
-                              "a row that could name several nodes, to each",
-                              "a call outside the files"}) {
+    for (const char* entry :
+         {"Legend", "link listed at both ends", "one&#45;sided: no link back pairs with it",
+          "faulty: a finding on the link, route or node", "route via another station",
+          "a row that could name several nodes, to each", "a call outside the files"}) {
         EXPECT_NE(std::find(shown.begin(), shown.end(), entry), shown.end()) << entry;
     }
     const std::vector<std::string> titles = test::svg_titles(svg);
@@ -149,10 +149,11 @@ TEST(NetMap, TheFormatFollowsTheNamesExtensionOrMapFormat) {
         ScratchDir dir;
         const bool to_file = std::string(c.written) != "-";
         const ProcessResult result =
-            run_net(dir, kBusyTriangle, c.options, to_file ? std::vector<std::string>{c.written}
-                                                           : std::vector<std::string>{});
+            run_net(dir, kBusyTriangle, c.options,
+                    to_file ? std::vector<std::string>{c.written} : std::vector<std::string>{});
         EXPECT_EQ(result.exit_status, 0) << result.stderr_text;
-        const std::string map = to_file ? dir.read_file(c.written).value_or("") : result.stdout_text;
+        const std::string map =
+            to_file ? dir.read_file(c.written).value_or("") : result.stdout_text;
         EXPECT_TRUE(map.starts_with(c.starts)) << map.substr(0, 16);
     }
 }
@@ -183,7 +184,8 @@ TEST(NetMap, AFormatItCannotTellIsRefusedAndNothingIsWritten) {
 // The width over the height of the drawing, from the SVG's own size.
 double aspect(const std::string& svg) {
     std::smatch size;
-    EXPECT_TRUE(std::regex_search(svg, size, std::regex("<svg width=\"([0-9]+)pt\" height=\"([0-9]+)pt\"")));
+    EXPECT_TRUE(std::regex_search(svg, size,
+                                  std::regex("<svg width=\"([0-9]+)pt\" height=\"([0-9]+)pt\"")));
     return size.empty() ? 0 : std::stod(size[1]) / std::stod(size[2]);
 }
 
@@ -246,11 +248,24 @@ TEST(NetMap, ARowThatCouldNameSeveralNodesIsDrawnToEach) {
     const std::string dot = run_net(dir, files, {"--dot"}).stdout_text;
     for (const char* far : {"QX2BBB 8-11 (B8.PAR)", "QX2BBB 12-15 (B12.PAR)"}) {
         const std::string edge =
-            std::string("  \"QX1AAA 0-3 (QX1AAA.PAR)\":P1 -- \"") + far + "\" [tooltip=\"QX1AAA "
+            std::string("  \"QX1AAA 0-3 (QX1AAA.PAR)\":P1 -- \"") + far +
+            "\" [tooltip=\"QX1AAA "
             "port 1 (1200 baud, QX1AAA.PAR:5) to QX2BBB: could name this node or another\", "
             "style=dashed, color=darkorange, fontcolor=darkorange, label=\"could be\"];\n";
         EXPECT_NE(dot.find(edge), std::string::npos) << far;
     }
+}
+
+// Two nodes of one call in directories whose names differ only outside ASCII are two vertices.
+TEST(NetMap, EveryNodeIsAVertexOfItsOwnWhateverItsFilesName) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.make_dir("\xC3\x84"));
+    ASSERT_TRUE(dir.make_dir("\xC3\x96"));
+    const NetFile same = node("QX1AAA", "MODE 1 1200\n", "");
+    const ProcessResult result =
+        run_net(dir, {{"\xC3\x84/N.PAR", same.second}, {"\xC3\x96/N.PAR", same.second}}, {"--dot"});
+    EXPECT_EQ(vertices_of(result.stdout_text),
+              (std::vector<std::string>{"QX1AAA 0-3 (?C3?84/N.PAR)", "QX1AAA 0-3 (?C3?96/N.PAR)"}));
 }
 
 // A route leading nowhere and both routes of a loop are red, so that the map shows what the

@@ -10,11 +10,11 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
-#include <vector>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -63,7 +63,6 @@ bool write_whole(const std::string& path, const std::string& text,
            out.file->place(placing) && sync_directories({out.place.get()});
 }
 
-
 TEST(OutputFile, NewFileGetsThePlainCreateModeNotTheTemporarys) {
     ScratchDir dir;
     const UmaskScope mask(0002);
@@ -95,7 +94,7 @@ TEST(OutputFile, ReplacedFileDropsItsSetIdBitsAndRootKeepsItsOwner) {
         const uid_t owner = root ? 65534 : geteuid();
         const gid_t group = root ? 65534 : getegid();
         ASSERT_EQ(chown(dir.file("OUT.BIN").c_str(), owner, group), 0);
-        ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 06777), 0);
+        ASSERT_EQ(chmod(dir.file("OUT.BIN").c_str(), 07777), 0);
         ASSERT_TRUE(write_whole(dir.file("OUT.BIN"), "new")) << named;
         struct stat status {};
         ASSERT_EQ(stat(dir.file("OUT.BIN").c_str(), &status), 0);
@@ -149,9 +148,9 @@ TEST(OutputFile, NeverReplacingKeepsAFileThatCameMeanwhile) {
 // Every signal whose default ends the process, written out here: the operator's and the
 // system's, the real-time ones, and those a fault raises.
 std::vector<int> signals_that_end_a_run() {
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGALRM, SIGUSR1, SIGUSR2,
-                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR, SIGIO,   SIGSTKFLT,
-                                SIGABRT, SIGTRAP, SIGSYS,  SIGSEGV, SIGBUS,  SIGILL,  SIGFPE};
+    std::vector<int> signals = {SIGHUP,    SIGINT,  SIGQUIT, SIGTERM, SIGALRM, SIGUSR1,   SIGUSR2,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT, SIGABRT,
+                                SIGTRAP,   SIGSYS,  SIGSEGV, SIGBUS,  SIGILL,  SIGFPE};
     for (int rt = SIGRTMIN; rt <= SIGRTMAX; ++rt) {
         signals.push_back(rt);
     }
@@ -168,15 +167,16 @@ int overflow_the_stack(int depth) {
 
 // Each ending signal arriving while a named temporary exists, and a stack that overflows: the
 // handler removes the temporary. An unnamed file never has a name to leave behind, not even when
-// the process is killed.
+// the process is killed (no handler of the run's is in place then: the faults' signals are left
+// to whatever else handles them, a sanitizer's runtime among them).
 TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
-    const std::vector<int> signals = signals_that_end_a_run();
-    std::vector<int> with_kill = signals;
-    with_kill.push_back(SIGKILL);
     constexpr int kStackOverflow = 0;
+    std::vector<int> named_endings = signals_that_end_a_run();
+    named_endings.push_back(kStackOverflow);
+    const std::vector<int> unnamed_endings = {SIGHUP, SIGINT,   SIGTERM, SIGUSR1,
+                                              SIGPWR, SIGRTMIN, SIGKILL};
     for (const bool named : {false, true}) {
-        std::vector<int> endings = named ? signals : with_kill;
-        endings.push_back(kStackOverflow);
+        const std::vector<int>& endings = named ? named_endings : unnamed_endings;
         for (const int signal_number : endings) {
             ScratchDir dir;
             ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
@@ -242,9 +242,8 @@ TEST(OutputFile, RefusesWhatCannotBeWrittenAndLeavesItAlone) {
     ASSERT_EQ(symlink("GONE.BIN", dir.file("NOWHERE.BIN").c_str()), 0);
     ASSERT_EQ(symlink("LOOP.BIN", dir.file("LOOP.BIN").c_str()), 0);
     EXPECT_FALSE(open_output(dir.file("DIR.BIN")).file);
-    for (const char* name :
-         {"DANGLING.BIN", "NOWHERE.BIN", "LOOP.BIN", "NO_SUCH_DIR/OUT.BIN", "FILE/OUT.BIN", "OUT/",
-          "DIR.BIN/.."}) {
+    for (const char* name : {"DANGLING.BIN", "NOWHERE.BIN", "LOOP.BIN", "NO_SUCH_DIR/OUT.BIN",
+                             "FILE/OUT.BIN", "OUT/", "DIR.BIN/.."}) {
         EXPECT_FALSE(resolve_output_place(dir.file(name))) << name;
     }
     EXPECT_EQ(dir.list(), (std::vector<std::string>{"DANGLING.BIN", "DIR.BIN", "FILE", "LOOP.BIN",

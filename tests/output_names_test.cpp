@@ -32,7 +32,8 @@ TEST(OutputNames, BinaryNameIsTheSecondArgumentUnchanged) {
     EXPECT_EQ(binary_output_name("NODE.TXT", "OUT.EPR", ".BIN"), "OUT.EPR");
     EXPECT_EQ(binary_output_name("NODE.TXT", "OUT", ".BIN"), "OUT");
     EXPECT_EQ(binary_output_name("NODE.TXT", "A.B\\OUT.EPR", ".BIN"), "A.B\\OUT.EPR");
-    EXPECT_EQ(binary_output_name("cfg/node.txt", nullptr, ".BIN"), "cfg/NODE.BIN"); // found as typed
+    EXPECT_EQ(binary_output_name("cfg/node.txt", nullptr, ".BIN"),
+              "cfg/NODE.BIN"); // found as typed
     EXPECT_EQ(binary_output_name("node.txt", "out.epr", ".BIN"), "out.epr");
 }
 

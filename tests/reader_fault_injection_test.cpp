@@ -147,8 +147,8 @@ int seam_make_directory(int directory, const char* name, mode_t mode) {
                : system_file_calls().make_directory(directory, name, mode);
 }
 
-constexpr FileCalls kSeamCalls = {seam_open,  seam_read,   seam_map,    seam_write,
-                                  seam_sync,  seam_link,   seam_rename, seam_directory_sync,
+constexpr FileCalls kSeamCalls = {seam_open,  seam_read,   seam_map,           seam_write,
+                                  seam_sync,  seam_link,   seam_rename,        seam_directory_sync,
                                   seam_close, seam_unlink, seam_make_directory};
 
 struct SeamRun {
@@ -355,7 +355,8 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
                     std::to_string(static_cast<int>(run.seam.failed_kind)) + ", side " +
                     std::to_string(static_cast<int>(run.seam.failed_side)) + ")";
                 ASSERT_TRUE(run.seam.hit) << context;
-                const Outcome outcome = outcome_of(run.seam, walk.named_close, walk.unsynced_is_unwritten);
+                const Outcome outcome =
+                    outcome_of(run.seam, walk.named_close, walk.unsynced_is_unwritten);
                 const std::map<std::string, std::string> after = contents(dir, walk.output_dir);
                 EXPECT_FALSE(holds_temporary(dir.list())) << context;
                 switch (outcome) {
