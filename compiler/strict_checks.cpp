@@ -289,6 +289,9 @@ void strict_mycall(CompileState& state, const char* call_word, const char* after
     }
     const bool low_given = strict_ssid_word(state, low_word);
     const bool high_given = low_given && strict_ssid_word(state, high_word);
+    // The words behind a comment are the comment's.
+    const bool commented =
+        is_comment_start(*low_word) || (low_given && is_comment_start(*high_word));
     const long long low = ssid_of_word(low_word);
     const long long high = high_given ? ssid_of_word(high_word) : 0;
     if (!high_given) {
@@ -300,7 +303,9 @@ void strict_mycall(CompileState& state, const char* call_word, const char* after
         strict_report(state, StrictRuleId::ssid_range_swapped, low_word, word_end(high_word),
                       strict_text(StrictRuleId::ssid_range_swapped, low, high, high, low));
     }
-    strict_rest(state, rest, "MYCALL");
+    if (!commented) {
+        strict_rest(state, rest, "MYCALL");
+    }
 }
 
 void strict_mail(CompileState& state, const char* word, const char* after_call, const char* rest) {
@@ -417,7 +422,17 @@ void strict_parms(CompileState& state, char selector, const char* selector_word,
                                   std::string(setting->word).c_str()));
     }
     strict_parms_number(state, first, setting->first);
+    // The words behind a comment are the comment's.
+    if (is_comment_start(*first)) {
+        if (setting->second != nullptr) {
+            strict_parms_number(state, "", setting->second);
+        }
+        return;
+    }
     const char* rest = second;
+    if (is_comment_start(*second)) {
+        rest = "";
+    }
     if (setting->second != nullptr) {
         strict_parms_number(state, second, setting->second);
         skip_word(rest);

@@ -50,6 +50,11 @@ const StrictCase kCases[] = {
      "SPEED 8 ; nine"},
     {"extra-words", "TERMINAL 3 4 5", "'4 5' is ignored: TERMINAL reads no more words", 1, 12,
      "TERMINAL 3"},
+    // The words of a comment behind the arguments are no words of the command.
+    {"extra-words", "MYCALL qx1abc 0 15 x", "'x' is ignored: MYCALL reads no more words", 1, 20,
+     "MYCALL qx1abc ; the node at the mast"},
+    {"extra-words", "PARMS t 30 2 x", "'x' is ignored: PARMS reads no more words", 1, 14,
+     "PARMS t 30 ; channel 0, the text after ; a comment"},
     {"number-tail", "SPEED 8MHz", "'MHz' behind 8 is ignored", 1, 8, "SPEED 8;MHz"},
     {"number-tail", "MODE 3x 1200", "'x' behind 3 is ignored", 1, 7, "MODE 3 1200"},
     {"long-line", kLongLine,
