@@ -389,7 +389,9 @@ TEST(NetReach, APartOfMoreThanTenNodesIsNamedByTenCallsAndACount) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ring);
         std::vector<NetFile> files;
-        const auto call = [&](int k) { return "QR" + std::to_string(1000 + (k + c.ring) % c.ring); };
+        const auto call = [&](int k) {
+            return "QR" + std::to_string(1000 + (k + c.ring) % c.ring);
+        };
         for (int k = 0; k < c.ring; ++k) {
             files.push_back(
                 relay(call(k), "LINKS 1 " + call(k + 1) + "\nLINKS 2 " + call(k - 1) + "\n"));
