@@ -46,6 +46,9 @@ TEST(LspFraming, CutsEveryStreamIntoItsFramesWhateverThePiecesItArrivesIn) {
         {"no Content-Length, then the stream again",
          "Content-Type: x\r\n\r\n{\"a\":1}Content-Length: 2\r\n\r\n{}",
          {"bad header:a header without Content-Length", "message:{}"}},
+        {"the words of a header inside the message dropped",
+         "Content-Type: x\r\n\r\n{\"text\":\"Content-Length is\"}Content-Length: 2\r\n\r\n{}",
+         {"bad header:a header without Content-Length", "message:{}"}},
         {"a length that is no number", "Content-Length: 1e3\r\n\r\nxyz\r\nContent-Length: 2\r\n\r\n{}",
          {"bad header:Content-Length is not one decimal number", "message:{}"}},
         {"two lengths that differ", "Content-Length: 2\r\nContent-Length: 3\r\n\r\n{}\r\n"
