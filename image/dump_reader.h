@@ -19,7 +19,8 @@ namespace rezed {
 // screen.
 inline constexpr std::size_t kMaxListedDumpFaults = 100;
 
-// Reads text, Intel HEX or S-records as format says, into image. Lines end in LF or CR LF,
+// Reads text, Intel HEX or S-records as format says, into image; an address no record gives keeps
+// what image held, or becomes *fill when a fill byte is given. Lines end in LF or CR LF,
 // trailing blanks are passed over, blank lines skipped, a Ctrl-Z ends the text. The findings:
 // each fault (failed), each gap (failed, or noted and filled with *fill when given), and when
 // nothing failed one passed finding that names the records read.
