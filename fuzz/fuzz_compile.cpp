@@ -1,8 +1,10 @@
 // Fuzz target for the parameter compiler: any byte string is compiled as a whole parameter file,
 // through the same line reader as a file on disk, once as it stands (the normal master, unless it
 // starts with SOLO) and once behind a SOLO line (the solomaster), and its list report is rendered
-// into memory. The properties are those every parameter file must keep, whatever it holds.
+// into memory; and once more with the strict rules, which must only report. The properties are
+// those every parameter file must keep, whatever it holds.
 #include "compiler/compile_state.h"
+#include "compiler/diagnostic_records.h"
 #include "compiler/line_compiler.h"
 #include "fuzz/fuzz_property.h"
 #include "image/list_file.h"
@@ -106,6 +108,37 @@ void compile_once(std::string_view text) {
     check_report(state);
 }
 
+// The strict rules only report: the file compiles to the same block, mode table and errors as
+// without them, each finding names its rule and points inside its line, and its text is plain.
+void compile_strictly(std::string_view text) {
+    static MasterImages plain_images;
+    static MasterImages strict_images;
+    CompileState plain(plain_images, init_master_images(plain_images, kParameterFileName), nullptr);
+    compile_text(plain, text);
+    DiagnosticRecords records;
+    CompileState strict(strict_images, init_master_images(strict_images, kParameterFileName),
+                        nullptr);
+    strict.sink = &records;
+    strict.strict = StrictLevel::warning;
+    compile_text(strict, text);
+
+    require(strict.error_count == plain.error_count, "the strict rules add no error");
+    require(strict.warning_count >= plain.warning_count, "the strict rules take no warning away");
+    require(std::equal(strict.current_block.bytes().begin(), strict.current_block.bytes().end(),
+                       plain.current_block.bytes().begin()),
+            "the strict rules change no byte of the block");
+    require(strict_images.channel_mode_table == plain_images.channel_mode_table,
+            "the strict rules change no card program");
+    require(strict.line_number == plain.line_number, "the strict rules count the same lines");
+    for (const DiagnosticRecords::Record& r : records.records) {
+        require(r.range.line >= 1 && r.range.column >= 1 && r.range.end_column >= r.range.column,
+                "every diagnostic points at a place in a line");
+        for (const char c : r.text) {
+            require(c >= ' ' && c <= '~', "a diagnostic's text is printable ASCII");
+        }
+    }
+}
+
 } // namespace
 } // namespace rezed
 
@@ -113,5 +146,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data), size);
     rezed::compile_once(text);
     rezed::compile_once("SOLO\n" + text);
+    rezed::compile_strictly(text);
     return 0;
 }

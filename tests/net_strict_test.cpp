@@ -42,7 +42,11 @@ TEST(NetStrict, TheStrictRulesJoinTheFindingsOnlyWhenAskedFor) {
     ScratchDir error_dir;
     const ProcessResult as_errors = run_net(error_dir, kNodes, {"--strict=error"});
     EXPECT_EQ(as_errors.exit_status, 1);
-    EXPECT_NE(as_errors.stderr_text.find("A.PAR:2: error: '9' is ignored"), std::string::npos)
+    // Each once: the strict findings are not also among the first diagnostics shown.
+    const std::string speed_error = "A.PAR:2: error: '9' is ignored";
+    const std::size_t first = as_errors.stderr_text.find(speed_error);
+    EXPECT_NE(first, std::string::npos) << as_errors.stderr_text;
+    EXPECT_EQ(as_errors.stderr_text.find(speed_error, first + 1), std::string::npos)
         << as_errors.stderr_text;
     EXPECT_NE(as_errors.stderr_text.find("A.PAR: error: does not compile (2 errors)"),
               std::string::npos)
