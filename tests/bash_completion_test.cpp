@@ -119,6 +119,40 @@ TEST_F(CompletionDir, OffersOptionsValuesAndTheFilesEachPlaceTakes) {
     }
 }
 
+// Each program offers, among the names, the files it reads: rezed-inspect an image in any of its
+// dump formats, rezed-net a parameter file or an image; and the values each of its own options
+// takes, which are not always another program's.
+TEST_F(CompletionDir, EachProgramOffersItsOwnFilesAndValues) {
+    ASSERT_TRUE(dir_.make_dir("dumps"));
+    for (const char* name :
+         {"dumps/QX1ABC.S19", "dumps/qx2bcd.hex", "dumps/QX3CDE.bin", "dumps/QX3CDE.PAR",
+          "dumps/notes.txt"}) {
+        ASSERT_TRUE(dir_.write_file(name, ""));
+    }
+    const struct {
+        Words words;
+        Words offered;
+    } cases[] = {
+        {{"rezed", "dumps/"}, {"dumps/QX3CDE.PAR"}},
+        {{"rezed-inspect", "dumps/"}, {"dumps/QX1ABC.S19", "dumps/QX3CDE.bin", "dumps/qx2bcd.hex"}},
+        {{"rezed-net", "dumps/"}, {"dumps/QX3CDE.PAR", "dumps/QX3CDE.bin"}},
+        {{"rezed-inspect", "--fill", "=", ""}, {"0x00", "0xFF"}},
+        // rezed-net writes no classic diagnostics.
+        {{"rezed-net", "--diagnostics", "=", ""}, {"gnu", "json"}},
+        // --strict takes its value only after '=': the next word is a name.
+        {{"rezed-net", "--st"}, {"--strict", "--strict="}},
+        {{"rezed-net", "--strict", "dumps/"}, {"dumps/QX3CDE.PAR", "dumps/QX3CDE.bin"}},
+        {{"rezed-inspect", "--strict", "dumps/Q"}, {"dumps/QX1ABC.S19", "dumps/QX3CDE.bin"}},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& word : c.words) {
+            line += "[" + word + "]";
+        }
+        EXPECT_EQ(complete(c.words, dir_.path()), c.offered) << line;
+    }
+}
+
 // The long options of a program's --help text; --name=value forms give the name with '=' and
 // their values.
 struct HelpOptions {

@@ -69,6 +69,7 @@ TEST_F(DosNames, ExistingNamesAreFoundIgnoringCase) {
         {"CFG\\MISSING.TXT", "CFG/MISSING.TXT"},   // missing file: directory not resolved either
         {"NODE.PAR\\X", "NODE.PAR/X"},             // a file is no directory
         {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz"}, // every letter
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYA", "ABCDEFGHIJKLMNOPQRSTUVWXYA"}, // the last letter differs
         {"@[", "@["},                                                 // no letters: not the name `{
         {"", ""},
     };
@@ -94,6 +95,7 @@ TEST_F(DosNames, CreatedNamesKeepAnExistingCaseVariant) {
         {"CFG\\NODE.LST", "Cfg/NODE.LST"},         // new, in a resolved directory
         {"MULTI\\Ab", "multi/AB"},                 // several variants: the smallest
         {"MISSING\\NODE.BIN", "MISSING/NODE.BIN"}, // missing directory: creating fails normally
+        {"missing\\node.bin", "missing/node.bin"}, // under the name as typed
         {"..\\NODE.BIN", "../NODE.BIN"},
     };
     CurrentDirectory here(dir_.path());
@@ -146,14 +148,17 @@ TEST_F(DosNames, AShortNameInALargeDirectoryIsFoundAsTheReadingFindsIt) {
 }
 
 // A directory read for one name does not hide a file that takes its name as typed or
-// upper-cased afterwards: those two are asked of the file system itself every time.
+// upper-cased afterwards: those two are asked of the file system itself every time. (A name of
+// more letters than the variants are looked for in makes sure the directory is read.)
 TEST_F(DosNames, AFileMadeAfterTheReadingIsFoundAsTypedOrUpperCased) {
     CurrentDirectory here(dir_.path());
     NameLookups lookups;
     EXPECT_EQ(lookups.resolve_name_for_create("multi\\new.bin"), "multi/NEW.BIN");
+    EXPECT_EQ(lookups.resolve_name_for_create("multi\\newest.binary"), "multi/NEWEST.BINARY");
     ASSERT_TRUE(dir_.write_file("multi/NEW.LST", ""));
     ASSERT_TRUE(dir_.write_file("multi/new.txt", ""));
     EXPECT_EQ(lookups.resolve_name_for_create("multi\\new.lst"), "multi/NEW.LST");
+    EXPECT_EQ(lookups.resolve_existing_name("multi\\new.lst"), "multi/NEW.LST");
     EXPECT_EQ(lookups.resolve_existing_name("MULTI\\new.txt"), "multi/new.txt");
 }
 
