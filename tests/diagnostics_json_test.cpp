@@ -75,6 +75,19 @@ TEST(DiagnosticsJson, EveryMessageOfARunIsOneObjectALine) {
     EXPECT_FALSE(dir.read_file("NODE.BIN").has_value());
 }
 
+// A line longer than 297 bytes is one line of the file but two of the classic count.
+TEST(DiagnosticsJson, CountedLineCountsEachPieceOfALongLine) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write_file("NODE.PAR", "MYCALL qx1abc 0 15\nSYSOP 1" + std::string(290, ' ') +
+                                               "\nSPEED 10\nEND\n"));
+    const ProcessResult result = run_rezed_in(dir, {"--diagnostics=json", "NODE.PAR"});
+    const std::vector<json> lines = json_lines(result.stderr_text);
+    ASSERT_FALSE(lines.empty()) << result.stderr_text;
+    EXPECT_EQ(lines[0]["text"], "parameter out of range");
+    EXPECT_EQ(lines[0]["line"], 3);
+    EXPECT_EQ(lines[0]["counted_line"], 4);
+}
+
 TEST(DiagnosticsJson, AWrittenRunEndsWithItsSummaryAndAFailureNamesFileAndReason) {
     ScratchDir dir;
     ASSERT_TRUE(dir.write_file("NODE.PAR", kCleanFile));

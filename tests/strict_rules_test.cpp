@@ -59,6 +59,9 @@ const StrictCase kCases[] = {
     {"number-tail", "MODE 3x 1200", "'x' behind 3 is ignored", 1, 7, "MODE 3 1200"},
     // A byte outside printable ASCII, DEL included, is quoted as \xHH.
     {"number-tail", "SPEED 8\x7F", "'\\x7F' behind 8 is ignored", 1, 8, "SPEED 8 ; \x7E"},
+    // A quoted word shows its first 32 bytes.
+    {"number-tail", "SPEED 8xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxyy", "'xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...' behind 8 is ignored", 1, 8,
+     "SPEED 8"},
     {"long-line", kLongLine,
      "the line goes on beyond 297 bytes: from here it is compiled as a line of its own", 1, 298,
      kFullLine},
