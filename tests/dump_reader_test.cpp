@@ -245,6 +245,15 @@ TEST(DumpReader, EachKindOfDamageIsAFindingWithItsLine) {
          [](auto& lines) { lines[lines.size() - 2] = ":20FFE100" + std::string(64, 'F') + "20"; },
          {"line 2048: expected addresses 0x0000 to 0xFFFF, found 0xFFE1-0x10000",
           "gap at 0xFFE0-0xFFFF: expected data for every address, found 32 bytes without data"}},
+        // The record of 0x0020 starting a byte later, 31 bytes long:
+        // 0x1F + 0x21 + 31 x 0xFF = 0x1F21 -> DF.
+        {"a gap of one byte between records", DumpFormat::intel_hex,
+         [](auto& lines) { lines[1] = ":1F002100" + std::string(62, 'F') + "DF"; },
+         {"gap at 0x0020-0x0020: expected data for every address, found 1 byte without data"}},
+        {"a second end-of-file record", DumpFormat::intel_hex,
+         [](auto& lines) { lines.push_back(":00000001FF"); },
+         {"line 2050: expected nothing after the end record, found a line after the end record "
+          "of line 2049"}},
         {"a gap", DumpFormat::intel_hex,
          [](auto& lines) { lines.erase(lines.begin() + 1); },
          {"gap at 0x0020-0x003F: expected data for every address, found 32 bytes without data"}},
@@ -269,6 +278,10 @@ TEST(DumpReader, EachKindOfDamageIsAFindingWithItsLine) {
           "gap at 0x0000-0x001F: expected data for every address, found 32 bytes without data"}},
         {"a wrong S5 count", DumpFormat::s_records,
          [](auto& lines) { lines[lines.size() - 2] = "S50307FFF6"; }, // 03 + 07 + FF = 0x109
+         {"line 2050: expected a record count of 2048, found 2047"}},
+        // The count as S6, its 24-bit address 0x0007FF: 04 + 07 + FF = 0x10A -> F5.
+        {"a wrong S6 count", DumpFormat::s_records,
+         [](auto& lines) { lines[lines.size() - 2] = "S6040007FFF5"; },
          {"line 2050: expected a record count of 2048, found 2047"}},
         {"an S4 record", DumpFormat::s_records,
          [](auto& lines) { lines[0] = "S4030000FC"; },

@@ -235,6 +235,16 @@ std::vector<HostileCase> hostile_cases() {
          0,
          {{"NODE.PAR", bytes(par)}, {"status", bytes("1\n")}, {"dev.txt", bytes("")}},
          true},
+        {"a regular file in /dev is no output",
+         {{"NODE.PAR", par}},
+         "unshare -m bash -c 'mount -t tmpfs none /dev && echo old > /dev/node.img && "
+         "\"$REZED\" -y NODE.PAR /dev/node.img; echo $? > status; ls -A /dev > dev.txt; "
+         "cat /dev/node.img >> dev.txt'",
+         0,
+         {{"NODE.PAR", bytes(par)},
+          {"status", bytes("1\n")},
+          {"dev.txt", bytes("node.img\nold\n")}},
+         true},
         {"a parameter file read through /dev/stdin",
          {{"NODE.PAR", par}},
          "unshare -m bash -c 'mount -t tmpfs none /dev && ln -s /proc/self/fd/0 /dev/stdin && "
@@ -343,6 +353,37 @@ std::vector<HostileCase> hostile_cases() {
                       {"sticky/progs", link_to("../victim")},
                       {"report.txt", bytes("cannot write sticky/progs/new\n")}},
                      true});
+    cases.push_back({"rezed-inspect --extract into /dev",
+                     {{"IMG.BIN", made.image}},
+                     "unshare -m bash -c 'mount -t tmpfs none /dev && \"$REZED_INSPECT\" --extract "
+                     "/dev/progs IMG.BIN > report.txt; echo $? > status; ls -A /dev > dev.txt'",
+                     0,
+                     {{"IMG.BIN", bytes(made.image)},
+                      {"report.txt", bytes("cannot write /dev/progs\n")},
+                      {"status", bytes("2\n")},
+                      {"dev.txt", bytes("")}},
+                     true});
+    HostileCase owned{"root extracting into another user's empty directory",
+                      {{"IMG.BIN", made.image}, {"out/", ""}},
+                      "chown 65534:65534 out && chmod 705 out && "
+                      "\"$REZED_INSPECT\" --extract out IMG.BIN > /dev/null && "
+                      "stat -c '%a %u %g' out > mode.txt",
+                      0,
+                      {{"IMG.BIN", bytes(made.image)}, {"mode.txt", bytes("705 65534 65534\n")}},
+                      true};
+    add_programs(owned.after, "out", made);
+    cases.push_back(owned);
+    cases.push_back({"root's extraction into another user's empty directory, report lost",
+                     {{"IMG.BIN", made.image}, {"out/", ""}},
+                     "chown 65534:65534 out && chmod 705 out && "
+                     "\"$REZED_INSPECT\" --extract out IMG.BIN > /dev/full; "
+                     "echo $? > status; stat -c '%a %u %g' out > mode.txt",
+                     0,
+                     {{"IMG.BIN", bytes(made.image)},
+                      {"out", directory()},
+                      {"status", bytes("2\n")},
+                      {"mode.txt", bytes("705 65534 65534\n")}},
+                     true});
 #ifdef REZED_NET_HAS_MAP
     cases.push_back(
         {"a map past PATH_MAX that leads to a file to check",
@@ -352,6 +393,15 @@ std::vector<HostileCase> hostile_cases() {
          {{"NODE.PAR", bytes(par)},
           {"net.txt", bytes("rezed-net: the map " + long_parameter +
                             " would replace a file given to check\n")}}});
+    cases.push_back({"a map onto a file to check that was given through a link",
+                     {{"NODE.PAR", par}},
+                     "ln -s NODE.PAR LINK.PAR && "
+                     "\"$REZED_NET\" --map-format svg --map NODE.PAR LINK.PAR 2> net.txt",
+                     2,
+                     {{"NODE.PAR", bytes(par)},
+                      {"LINK.PAR", link_to("NODE.PAR")},
+                      {"net.txt", bytes("rezed-net: the map NODE.PAR would replace a file given "
+                                        "to check\n")}}});
 #endif
     return cases;
 }

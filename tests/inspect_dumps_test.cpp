@@ -240,12 +240,15 @@ TEST(InspectDumps, ADiffNamesAProgramRegionByItsFirstByteAndCount) {
     changed[0x0100] = static_cast<char>(changed[0x0100] ^ 0x10);
     changed[0x0200] = static_cast<char>(changed[0x0200] ^ 0x01);
     changed[0x9000] = static_cast<char>(changed[0x9000] ^ 0x01);
+    // Entry 0 of the mode table at 0x7FF0, which no channel uses, set from 0xFF to the AX25 card.
+    changed[0x7FF0] = 0x00;
     ASSERT_TRUE(dir.write_file("CHANGED.BIN", changed));
     const ProcessResult result = inspect(dir, {"--diff", "NODE.S19", "CHANGED.BIN"});
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.stdout_text,
               "Ax25CardProgram 0x0000-0x3B3F: 2 bytes differ, the first at 0x0100\n"
-              "master program 0x812C-0xFFFB: 1 byte differs, the first at 0x9000\n");
+              "master program 0x812C-0xFFFB: 1 byte differs, the first at 0x9000\n"
+              "channel 0 card program: (none) -> AX25\n");
 
     const ProcessResult solo = inspect(dir, {"--diff", "NODE.PAR", "SOLO.PAR"});
     EXPECT_EQ(solo.exit_status, 2); // no such file

@@ -140,6 +140,16 @@ TEST_F(LspFeatures, ShowsTheCompilersDiagnosticsAtTheEditorsLinesAndUtf16Columns
     EXPECT_EQ(hinted[10]["severity"], 4);
 }
 
+TEST_F(LspFeatures, PutsTheChecksAfterTheLastLineOnItWhenTheFileEndsWithoutALineFeed) {
+    // Without a final line feed the editor has no line behind the last one.
+    const json diagnostics = session_.open("file:///elsewhere/QX1ABC.PAR", "SPEED 8\nMODE 1 1200");
+    ASSERT_FALSE(diagnostics.empty());
+    for (const json& diagnostic : diagnostics) {
+        EXPECT_EQ(diagnostic["range"]["start"]["line"], 1) << diagnostic["message"];
+        EXPECT_EQ(diagnostic["range"]["end"]["line"], 1) << diagnostic["message"];
+    }
+}
+
 TEST_F(LspFeatures, TakesTheDefaultCallFromTheDocumentsFileName) {
     // No MYCALL: the node is QX3NOD, from the name, so its own call needs an SSID.
     const json diagnostics =
@@ -332,7 +342,8 @@ TEST_F(LspFeatures, CompletesCommandsLettersParametersAndTheNetworksCalls) {
 }
 
 TEST_F(LspFeatures, OutlinesTheStationTheChannelsAndTheLinks) {
-    session_.open(uri("QX1ABC.PAR"), std::string(kHub) + "TERMINAL 1\n");
+    // PARMS s without a channel sets channel 0.
+    session_.open(uri("QX1ABC.PAR"), std::string(kHub) + "TERMINAL 1\nPARMS s 2\n");
     const json symbols =
         result("textDocument/documentSymbol", {{"textDocument", {{"uri", uri("QX1ABC.PAR")}}}});
     std::vector<std::string> outline;
@@ -348,7 +359,8 @@ TEST_F(LspFeatures, OutlinesTheStationTheChannelsAndTheLinks) {
         }
     }
     EXPECT_EQ(outline, (std::vector<std::string>{"Station 0-6", "  MYCALL qx1abc 0 7", "  SPEED 8",
-                                                 "  END", "Channels 2-7", "  Channel 1",
+                                                 "  END", "Channels 2-8", "  Channel 0",
+                                                 "    PARMS s 2", "  Channel 1",
                                                  "    MODE 1 1200 d", "    PARMS s 1 1",
                                                  "    TERMINAL 1", "Links 4-5",
                                                  "  LINKS 1 qx2bcd #", "  LINKS qx2bcd qx3cde"}));

@@ -64,6 +64,7 @@ TEST(LspPositions, ConvertsByteColumnsOfALineToUtf16AndBack) {
 TEST(LspFileUris, TakesPathsFromFileUrisAndEscapesThemBack) {
     EXPECT_EQ(path_of_uri("file:///work/net/QX1ABC.PAR"), "/work/net/QX1ABC.PAR");
     EXPECT_EQ(path_of_uri("file://localhost/a%20b/%C3%A4.par"), "/a b/\xC3\xA4.par");
+    EXPECT_EQ(path_of_uri("file:///a%2fb/%c3%a4.par"), "/a/b/\xC3\xA4.par") << "lower-case escapes";
     EXPECT_EQ(path_of_uri("FILE:///x%2"), "/x%2") << "an escape cut short stays as written";
     EXPECT_EQ(path_of_uri("file:///x.par#frag"), "/x.par");
     EXPECT_FALSE(path_of_uri("untitled:Untitled-1"));

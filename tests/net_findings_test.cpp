@@ -299,6 +299,26 @@ const NetCase kCases[] = {
      "QX2BBB > QX3CCC > QX2BBB\n"
      "rezed-net: 3 nodes, 2 links; 0 errors, 1 warning, 0 notes\n",
      0},
+    // The route that breaks is QX2BBB's own: reported at its line, not again at QX1AAA's.
+    {"a route via two stations, the second with no way on",
+     {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS qx2bbb qx7zzz\n"),
+      relay("QX2BBB", "LINKS 1 qx1aaa\nLINKS 2 qx3ccc\nLINKS qx3ccc qx7zzz\n"),
+      relay("QX3CCC", "LINKS 2 qx2bbb\n")},
+     {},
+     "QX2BBB.PAR:9: warning: QX2BBB reaches QX7ZZZ via QX3CCC, but QX3CCC (QX3CCC.PAR) has no "
+     "link or route to QX7ZZZ\n"
+     "rezed-net: 3 nodes, 2 links; 0 errors, 1 warning, 0 notes\n",
+     0},
+    {"a route that loops through four nodes",
+     {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS 2 qx4ddd\nLINKS qx2bbb qx7zzz\n"),
+      relay("QX2BBB", "LINKS 1 qx1aaa\nLINKS 2 qx3ccc\nLINKS qx3ccc qx7zzz\n"),
+      relay("QX3CCC", "LINKS 1 qx2bbb\nLINKS 2 qx4ddd\nLINKS qx4ddd qx7zzz\n"),
+      relay("QX4DDD", "LINKS 1 qx3ccc\nLINKS 2 qx1aaa\nLINKS qx1aaa qx7zzz\n")},
+     {},
+     "QX1AAA.PAR:9: warning: QX1AAA reaches QX7ZZZ via QX2BBB, but the route comes back: "
+     "QX1AAA > QX2BBB > QX3CCC > QX4DDD > QX1AAA\n"
+     "rezed-net: 4 nodes, 4 links; 0 errors, 1 warning, 0 notes\n",
+     0},
     {"a route via a station outside the files",
      {relay("QX1AAA", "LINKS 1 qx2bbb\nLINKS 2 qx9zzz\nLINKS qx9zzz qx7zzz\n"),
       relay("QX2BBB", "LINKS 1 qx1aaa\n")},
@@ -353,24 +373,40 @@ INSTANTIATE_TEST_SUITE_P(Networks, NetFindings, testing::ValuesIn(kCases),
                              return name;
                          });
 
-// A ring of twelve and a pair: a part names its first ten calls, then how many more.
+// A ring and a pair: a part names its first ten calls, then how many more.
 TEST(NetReach, APartOfMoreThanTenNodesIsNamedByTenCallsAndACount) {
-    std::vector<NetFile> files;
-    const auto call = [](int k) { return "QR" + std::to_string(1000 + (k + 12) % 12); };
-    for (int k = 0; k < 12; ++k) {
-        files.push_back(
-            relay(call(k), "LINKS 1 " + call(k + 1) + "\nLINKS 2 " + call(k - 1) + "\n"));
+    const struct {
+        int ring;
+        const char* part; // how the warning names the ring
+    } cases[] = {
+        {12, "12 nodes (QR1000, QR1001, QR1002, QR1003, QR1004, QR1005, QR1006, QR1007, QR1008, "
+             "QR1009 and 2 more)"},
+        {11, "11 nodes (QR1000, QR1001, QR1002, QR1003, QR1004, QR1005, QR1006, QR1007, QR1008, "
+             "QR1009 and 1 more)"},
+        {10, "10 nodes (QR1000, QR1001, QR1002, QR1003, QR1004, QR1005, QR1006, QR1007, QR1008, "
+             "QR1009)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ring);
+        std::vector<NetFile> files;
+        const auto call = [&](int k) {
+            return "QR" + std::to_string(1000 + (k + c.ring) % c.ring);
+        };
+        for (int k = 0; k < c.ring; ++k) {
+            files.push_back(
+                relay(call(k), "LINKS 1 " + call(k + 1) + "\nLINKS 2 " + call(k - 1) + "\n"));
+        }
+        files.push_back(relay("QX1AAA", "LINKS 1 qx2bbb\n"));
+        files.push_back(relay("QX2BBB", "LINKS 1 qx1aaa\n"));
+        ScratchDir dir;
+        const ProcessResult result = run_net(dir, files);
+        EXPECT_EQ(result.stderr_text,
+                  "QX1AAA.PAR:1: warning: the network falls into 2 parts that no link joins: " +
+                      std::string(c.part) + "; 2 nodes (QX1AAA, QX2BBB)\n" + "rezed-net: " +
+                      std::to_string(c.ring + 2) + " nodes, " + std::to_string(c.ring + 1) +
+                      " links; 0 errors, 1 warning, 0 notes\n");
+        EXPECT_EQ(result.exit_status, 0);
     }
-    files.push_back(relay("QX1AAA", "LINKS 1 qx2bbb\n"));
-    files.push_back(relay("QX2BBB", "LINKS 1 qx1aaa\n"));
-    ScratchDir dir;
-    const ProcessResult result = run_net(dir, files);
-    EXPECT_EQ(result.stderr_text,
-              "QX1AAA.PAR:1: warning: the network falls into 2 parts that no link joins: 12 nodes "
-              "(QR1000, QR1001, QR1002, QR1003, QR1004, QR1005, QR1006, QR1007, QR1008, QR1009 "
-              "and 2 more); 2 nodes (QX1AAA, QX2BBB)\n"
-              "rezed-net: 14 nodes, 13 links; 0 errors, 1 warning, 0 notes\n");
-    EXPECT_EQ(result.exit_status, 0);
 }
 
 // QX1AAA P1 - P1 QX2BBB P2 - P1 QX3CCC P2 - P2 QX1AAA: a triangle; QX4DDD hangs off QX3CCC on

@@ -230,6 +230,11 @@ TEST(NetInputs, ADirectoryStandsForTheNodeFilesInIt) {
     compile_image(dir, "C.PAR", "NET/C.BIN");
     ASSERT_EQ(std::rename(dir.file("NET/C.BIN").c_str(), dir.file("NET/c.bin").c_str()), 0);
     ASSERT_TRUE(dir.write_file("NET/qx2bbb.par", kQx2bbb.second));
+    // Compiled from another file of the same node: left out by the name of qx2bbb.par beside it,
+    // in whatever case; read, it would add a link to QX3CCC.
+    ASSERT_TRUE(dir.write_file("B.PAR", "MYCALL qx2bbb\nSPEED 8\nMODE 1 1200\nPARMS s 0 1\n"
+                                        "LINKS 1 qx1aaa\nLINKS 1 qx3ccc\nEND\n"));
+    compile_image(dir, "B.PAR", "NET/QX2BBB.BIN");
     ASSERT_TRUE(dir.write_file("NET/README", "not a node"));
     const ProcessResult result = run_net(dir, {}, {"NET/"});
     EXPECT_EQ(result.stderr_text,

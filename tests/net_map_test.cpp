@@ -168,6 +168,9 @@ TEST(NetMap, AFormatItCannotTellIsRefusedAndNothingIsWritten) {
          ".pdf, or give --map-format\n"},
         {{"--map", "net.svg", "--map-format", "gif"},
          "rezed-net: unknown map format gif: this rezed-net draws svg, png or pdf\n"},
+        {{"--map", "maps/.svg"},
+         "rezed-net: cannot tell the map's format from the name maps/.svg: end it in .svg, .png "
+         "or .pdf, or give --map-format\n"},
         {{"--map", "-"},
          "rezed-net: --map - needs --map-format, to say what to write on standard output\n"},
     };
@@ -196,6 +199,8 @@ TEST(NetMap, ASmallNetworkIsDrawnInRanksALargerOneAsAMesh) {
         const char* layout;
     } cases[] = {
         {"three nodes", kBusyTriangle, "layout=dot"},
+        {"eight nodes", ring(8), "layout=dot"},
+        {"nine nodes", ring(9), "layout=neato"},
         {"ten nodes", ring(10), "layout=neato"},
         {"three hundred nodes", ring(300), "layout=sfdp"},
     };
@@ -254,6 +259,25 @@ TEST(NetMap, ARowThatCouldNameSeveralNodesIsDrawnToEach) {
             "style=dashed, color=darkorange, fontcolor=darkorange, label=\"could be\"];\n";
         EXPECT_NE(dot.find(edge), std::string::npos) << far;
     }
+}
+
+// A node whose file does not compile is drawn grey, and its tooltip says so instead of listing
+// channels that were never read.
+TEST(NetMap, ANodeThatDoesNotCompileSaysSoInItsTooltip) {
+    const std::vector<NetFile> files = {
+        node("QX1AAA", "MODE 1 1200\n", "LINKS 1 qx2bbb\n"),
+        {"QX2BBB.PAR", "MYCALL qx2bbb 0 3\nSPEED 7\nMODE 1 1200\nLINKS 1 qx1aaa\n"},
+    };
+    ScratchDir dir;
+    const std::string dot = run_net(dir, files, {"--dot"}).stdout_text;
+    const std::size_t at = dot.find("\n  \"QX2BBB 0-3 (QX2BBB.PAR)\" [label=");
+    ASSERT_NE(at, std::string::npos) << dot;
+    const std::string vertex = dot.substr(at + 1, dot.find('\n', at + 1) - at - 1);
+    EXPECT_NE(vertex.find("tooltip=\"QX2BBB, SSIDs 0-3, normal master; QX2BBB.PAR:1; does not "
+                          "compile\""),
+              std::string::npos)
+        << vertex;
+    EXPECT_NE(vertex.find("color=gray"), std::string::npos) << vertex;
 }
 
 // Two nodes of one call in directories whose names differ only outside ASCII are two vertices.

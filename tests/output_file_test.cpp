@@ -204,6 +204,33 @@ TEST(OutputFile, AnEndingSignalLeavesNoTemporaryBehind) {
     }
 }
 
+// A run started with a signal ignored (nohup, a shell's background job) keeps it ignored while a
+// named temporary stands beside the output: the signal neither ends it nor takes the temporary.
+// The child is the first of its process to guard a temporary, as each test runs alone.
+TEST(OutputFile, AnIgnoredSignalStaysIgnoredWhileATemporaryIsPending) {
+    for (const int signal_number : {SIGHUP, SIGINT, SIGTERM}) {
+        ScratchDir dir;
+        ASSERT_TRUE(dir.write_file("NODE.BIN", "old"));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(signal_number, SIG_IGN);
+            allow_unnamed_files(false);
+            OpenedOutput out = open_output(dir.file("NODE.BIN"));
+            const bool placed = out.file && out.file->write(bytes_of("ha")) &&
+                                raise(signal_number) == 0 && out.file->write(bytes_of("lf")) &&
+                                out.file->complete() && out.file->place(Placing::replace);
+            _exit(placed ? 0 : 3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << signal_number << " " << status;
+        EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.BIN"}) << signal_number;
+        EXPECT_EQ(dir.read_file("NODE.BIN"), "half") << signal_number;
+    }
+}
+
 TEST(OutputFile, LinkIsFollowedAndStaysALink) {
     ScratchDir dir;
     ASSERT_TRUE(dir.make_dir("real"));

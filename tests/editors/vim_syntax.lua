@@ -17,7 +17,7 @@ local function check()
     "* a comment",           -- 1
     "MYCALL qx1abc 0 7",     -- 2
     "MO 1 1200 d ;s",        -- 3
-    "mode 2 9600 Sy",        -- 4
+    "mode 2 9600 Syc",       -- 4
     "LINKS 1 qx2bcd-3 #",    -- 5
     "NOC",                   -- 6
     "NOCOMP",                -- 7
@@ -39,6 +39,7 @@ local function check()
     { 4, 1, "rezedCommand" },
     { 4, 13, "rezedSoloLetter" },
     { 4, 14, "rezedSoloLetter" },
+    { 4, 15, "rezedSoloLetter" },
     { 5, 9, "rezedCall" },
     { 5, 18, "rezedLinkParam" },
     { 6, 1, "rezedRefused" },
