@@ -5,6 +5,7 @@
 #include "compiler/scanning.h"
 #include "compiler/strict_checks.h"
 #include "image/config_limits.h"
+#include "image/mode_letter_mask.h"
 #include "image/mode_letters.h"
 #include "platform/text_format.h"
 
@@ -114,6 +115,55 @@ ModeText scan_mode_text(CompileState& state, const char* text, ModeDigits& digit
         }
     }
     return mode;
+}
+
+// The scan that reports the letters this master refuses: only a mode text that holds one comes
+// here.
+[[gnu::noinline, gnu::cold]] ModeText scan_mode_text_refusing(CompileState& state,
+                                                              const char* text) {
+    ModeDigits unused;
+    return scan_mode_text<false>(state, text, unused);
+}
+
+// One step of the scan without the strict rules for every byte, packed in a word: a letter's
+// bit (refused or not), a digit's value (0 for the zero, which is dropped), and whether the text
+// ends there. The step takes no branch on what the byte is: the digits, letters and blanks of
+// mode texts follow each other in no order that a branch could learn.
+constexpr std::uint32_t kStepDigitShift = 16;
+constexpr std::uint32_t kStepEnd = std::uint32_t{1} << 24;
+constexpr std::array<std::uint32_t, 256> mode_text_steps = [] {
+    std::array<std::uint32_t, 256> steps{};
+    for (std::size_t c = 0; c < steps.size(); ++c) {
+        const std::uint8_t what = mode_text_bytes[c];
+        if (what == kModeTextEnd) {
+            steps[c] = kStepEnd;
+        } else if (what == kModeDigit) {
+            steps[c] = static_cast<std::uint32_t>(c - '0') << kStepDigitShift;
+        } else if (what >= kModeLetterFirst) {
+            steps[c] = mode_letters[what - kModeLetterFirst].bit;
+        }
+    }
+    return steps;
+}();
+
+// The mode text as scan_mode_text<false> gives it, read without a branch on each byte. A letter
+// that this master refuses sends the text to that scan again, which reports it.
+ModeText scan_mode_text_quickly(CompileState& state, const char* const text_start) {
+    const char* text = text_start;
+    std::uint32_t baud = 0;
+    std::uint32_t flags = 0;
+    for (std::uint32_t step = mode_text_steps[static_cast<unsigned char>(*text)];
+         (step & kStepEnd) == 0; step = mode_text_steps[static_cast<unsigned char>(*++text)]) {
+        flags |= step;
+        const std::uint32_t digit = (step >> kStepDigitShift) & 0xFF;
+        const std::uint32_t grown = std::min(baud * 10 + digit, std::uint32_t{kMaxBaud} + 1);
+        baud = digit != 0 ? grown : baud;
+    }
+    const auto letters = static_cast<std::uint16_t>(flags);
+    if ((letters & ~mode_letter_mask(false)) != 0 && !solo_image_current(state)) [[unlikely]] {
+        return scan_mode_text_refusing(state, text_start);
+    }
+    return ModeText{baud, letters};
 }
 
 // The scan with the strict rules, kept out of MODE's handler, which stays as small as it was.
@@ -231,7 +281,7 @@ void mode_command(CompileState& state, const char* line) {
     skip_word(line);
     ModeDigits digits;
     const ModeText mode = strict_on(state) ? scan_mode_text_strictly(state, line, digits)
-                                           : scan_mode_text<false>(state, line, digits);
+                                           : scan_mode_text_quickly(state, line);
     if (mode.baud < kMinBaud || mode.baud > kMaxBaud) {
         range_error_at(state, line, std::int64_t{kMinBaud} * kBaudUnit,
                        std::int64_t{kMaxBaud} * kBaudUnit, "rates are %lld to %lld baud");
