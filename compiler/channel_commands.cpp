@@ -173,18 +173,39 @@ ModeText scan_mode_text_quickly(CompileState& state, const char* const text_star
     return scan_mode_text<true>(state, text, digits);
 }
 
+// The strict rules' note of a channel's setting given anew, out of line like every strict check
+// here: the handlers that all lines pass through stay as small as they are without them.
+[[gnu::noinline, gnu::cold]] void strict_channel_replacing(CompileState& state,
+                                                           std::int64_t& last_line, bool differs,
+                                                           std::size_t ch, const char* what) {
+    strict_replacing(state, last_line, differs, format_text("channel %zu's %s", ch, what).c_str());
+}
+
+[[gnu::noinline, gnu::cold]] void strict_ssid_takings(CompileState& state, std::int64_t ssid,
+                                                      std::int64_t channel, const char* ssid_at) {
+    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+        if (state.current_block.channel_ssid(ch) == ssid &&
+            static_cast<std::int64_t>(ch) != channel) {
+            strict_ssid_taken(state, ssid_at, ssid, ch);
+        }
+    }
+}
+
 // PARMS s: gives the SSID to one channel, after taking it away from every
 // channel that held it, so that no two channels answer on the same SSID.
 void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
                    const char* ssid_at, const char* channel_at) {
     const ConfigBlock block = state.current_block;
-    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
-        if (block.channel_ssid(ch) == ssid) {
-            if (strict_on(state) && static_cast<std::int64_t>(ch) != channel &&
-                ssid < kNoUserSsidFrom) [[unlikely]] {
-                strict_ssid_taken(state, ssid_at, ssid, ch);
-            }
-            block.set_channel_ssid(ch, kSsidTakenAway);
+    if (strict_on(state) && ssid < kNoUserSsidFrom) [[unlikely]] {
+        strict_ssid_takings(state, ssid, channel, ssid_at);
+    }
+    // Every channel is rewritten, the SSID's holders or not: which channel holds it follows no
+    // order that a branch could learn, and the sixteen bytes are compared side by side.
+    if (ssid >= 0 && ssid <= 0xFF) {
+        const auto taken = static_cast<std::uint8_t>(ssid);
+        for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+            const std::uint8_t old = block.channel_ssid(ch);
+            block.set_channel_ssid(ch, old == taken ? kSsidTakenAway : old);
         }
     }
     if (!is_channel(channel)) {
@@ -204,9 +225,8 @@ void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
     const auto ch = static_cast<std::size_t>(channel);
     if (strict_on(state)) [[unlikely]] {
         const std::uint8_t old = block.channel_ssid(ch);
-        strict_replacing(state, state.strict_memory.user_ssid[ch],
-                         old < kNoUserSsidFrom && old != ssid,
-                         format_text("channel %zu's user SSID", ch).c_str());
+        strict_channel_replacing(state, state.strict_memory.user_ssid[ch],
+                                 old < kNoUserSsidFrom && old != ssid, ch, "user SSID");
     }
     block.set_channel_ssid(ch, static_cast<std::uint8_t>(ssid));
 }
@@ -236,11 +256,20 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
     }
     const auto ch = static_cast<std::size_t>(channel);
     if (strict_on(state)) [[unlikely]] {
-        strict_replacing(state, state.strict_memory.txd[ch],
-                         state.current_block.channel_txd(ch) != delay,
-                         format_text("channel %zu's TX delay", ch).c_str());
+        strict_channel_replacing(state, state.strict_memory.txd[ch],
+                                 state.current_block.channel_txd(ch) != delay, ch, "TX delay");
     }
     state.current_block.set_channel_txd(ch, static_cast<std::uint8_t>(delay));
+}
+
+[[gnu::noinline, gnu::cold]] void strict_card_program(CompileState& state, const char* line,
+                                                      std::size_t ch, std::uint8_t program) {
+    strict_number_tail(state, line);
+    const char* rest = line;
+    skip_word(rest);
+    strict_rest(state, rest, program == kCardTerminal ? "TERMINAL" : "AX25");
+    strict_channel_replacing(state, state.strict_memory.card[ch],
+                             state.images->channel_mode_table[ch] != program, ch, "card program");
 }
 
 // TERMINAL and AX25: which program the channel's card gets. Channel 0 is the
@@ -250,17 +279,29 @@ void choose_card_program(CompileState& state, const char* line, std::uint8_t pro
     if (const auto channel =
             digit_argument_in(state, line, 1, kLastChannel, "card channels are %lld to %lld")) {
         const auto ch = static_cast<std::size_t>(*channel);
-        std::uint8_t& entry = state.images->channel_mode_table[ch];
         if (strict_on(state)) [[unlikely]] {
-            strict_number_tail(state, line);
-            const char* rest = line;
-            skip_word(rest);
-            strict_rest(state, rest, program == kCardTerminal ? "TERMINAL" : "AX25");
-            strict_replacing(state, state.strict_memory.card[ch], entry != program,
-                             format_text("channel %zu's card program", ch).c_str());
+            strict_card_program(state, line, ch, program);
         }
-        entry = program;
+        state.images->channel_mode_table[ch] = program;
     }
+}
+
+[[gnu::noinline, gnu::cold]] void strict_mode(CompileState& state, const char* channel_word,
+                                              const ModeDigits& digits, ModeText mode,
+                                              std::size_t ch) {
+    strict_number_tail(state, channel_word);
+    strict_mode_rate(state, digits.first, digits.first_end, digits.apart, mode.baud);
+    const ConfigBlock block = state.current_block;
+    strict_channel_replacing(state, state.strict_memory.mode[ch],
+                             block.channel_flags(ch) != mode.flags ||
+                                 block.channel_baud(ch) != mode.baud,
+                             ch, "rate and mode letters");
+}
+
+[[gnu::noinline, gnu::cold]] void strict_parms_line(CompileState& state, char selector,
+                                                    const char* selector_at, const char* first_at,
+                                                    const char* second_at) {
+    strict_parms(state, selector, selector_at, first_at, second_at);
 }
 
 } // namespace
@@ -289,13 +330,7 @@ void mode_command(CompileState& state, const char* line) {
     }
     const auto ch = static_cast<std::size_t>(*channel);
     if (strict_on(state)) [[unlikely]] {
-        strict_number_tail(state, channel_word);
-        strict_mode_rate(state, digits.first, digits.first_end, digits.apart, mode.baud);
-        const ConfigBlock block = state.current_block;
-        strict_replacing(state, state.strict_memory.mode[ch],
-                         block.channel_flags(ch) != mode.flags ||
-                             block.channel_baud(ch) != mode.baud,
-                         format_text("channel %zu's rate and mode letters", ch).c_str());
+        strict_mode(state, channel_word, digits, mode, ch);
     }
     state.current_block.set_channel_flags(ch, mode.flags);
     state.current_block.set_channel_baud(ch, static_cast<std::uint16_t>(mode.baud));
@@ -319,7 +354,7 @@ void parms_command(CompileState& state, const char* line) {
     const char* const second_at = line;
     const std::int64_t second = read_exact_number(line);
     if (strict_on(state)) [[unlikely]] {
-        strict_parms(state, selector, selector_at, first_at, second_at);
+        strict_parms_line(state, selector, selector_at, first_at, second_at);
     }
     if (selector == 's') {
         set_user_ssid(state, first, second, first_at, second_at);
