@@ -89,14 +89,11 @@ bool is_comment_start(char c) {
 // The code of the parameter argument at text: 0 when there is none. An
 // unknown character is reported and also gives 0.
 std::uint8_t link_param_code(CompileState& state, const char* text) {
-    if (*text == '\0' || is_comment_start(*text)) {
-        return 0;
+    const std::uint8_t code = link_param_codes[static_cast<unsigned char>(*text)];
+    if (code == 0 && *text != '\0' && !is_comment_start(*text)) [[unlikely]] {
+        line_error_char(state, text, "unknown link parameter");
     }
-    if (const LinkParam* param = find_link_param(*text)) {
-        return param->code;
-    }
-    line_error_char(state, text, "unknown link parameter");
-    return 0;
+    return code;
 }
 
 // The way, the call and the parameter of a line about to be written.
