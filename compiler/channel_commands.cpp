@@ -126,10 +126,13 @@ ModeText scan_mode_text(CompileState& state, const char* text, ModeDigits& digit
 }
 
 // One step of the scan without the strict rules for every byte, packed in a word: a letter's
-// bit (refused or not), a digit's value (0 for the zero, which is dropped), and whether the text
-// ends there. The step takes no branch on what the byte is: the digits, letters and blanks of
-// mode texts follow each other in no order that a branch could learn.
+// bit (refused or not), a digit's value, how far the digits kept so far move to make room for it
+// (4 bits for a digit but the zero, which is dropped; none for any other byte), and whether the
+// text ends there. The step takes no branch on what the byte is: the digits, letters and blanks
+// of mode texts follow each other in no order that a branch could learn.
 constexpr std::uint32_t kStepDigitShift = 16;
+constexpr std::uint32_t kStepRoomShift = 20;
+constexpr std::uint32_t kDigitBits = 4;
 constexpr std::uint32_t kStepEnd = std::uint32_t{1} << 24;
 constexpr std::array<std::uint32_t, 256> mode_text_steps = [] {
     std::array<std::uint32_t, 256> steps{};
@@ -137,8 +140,9 @@ constexpr std::array<std::uint32_t, 256> mode_text_steps = [] {
         const std::uint8_t what = mode_text_bytes[c];
         if (what == kModeTextEnd) {
             steps[c] = kStepEnd;
-        } else if (what == kModeDigit) {
-            steps[c] = static_cast<std::uint32_t>(c - '0') << kStepDigitShift;
+        } else if (what == kModeDigit && c != '0') {
+            steps[c] = static_cast<std::uint32_t>(c - '0') << kStepDigitShift |
+                       kDigitBits << kStepRoomShift;
         } else if (what >= kModeLetterFirst) {
             steps[c] = mode_letters[what - kModeLetterFirst].bit;
         }
@@ -146,21 +150,44 @@ constexpr std::array<std::uint32_t, 256> mode_text_steps = [] {
     return steps;
 }();
 
+// How many digits the largest rate has: more digits but zeros than that are out of range.
+constexpr std::uint32_t kRateDigits = [] {
+    std::uint32_t count = 0;
+    for (std::uint32_t rest = kMaxBaud; rest != 0; rest /= 10) {
+        ++count;
+    }
+    return count;
+}();
+static_assert(kRateDigits * kDigitBits <= 64);
+
 // The mode text as scan_mode_text<false> gives it, read without a branch on each byte. A letter
-// that this master refuses sends the text to that scan again, which reports it.
+// that this master refuses sends the text to that scan again, which reports it. The digits but
+// the zeros are kept four bits each, the last lowest, and made a number once at the end: a
+// shift and an OR a byte, where growing the number itself would multiply at every one.
 ModeText scan_mode_text_quickly(CompileState& state, const char* const text_start) {
     const char* text = text_start;
-    std::uint32_t baud = 0;
+    std::uint64_t digits = 0;
+    std::uint32_t digit_bits = 0;
     std::uint32_t flags = 0;
     for (std::uint32_t step = mode_text_steps[static_cast<unsigned char>(*text)];
          (step & kStepEnd) == 0; step = mode_text_steps[static_cast<unsigned char>(*++text)]) {
         flags |= step;
-        const std::uint32_t digit = (step >> kStepDigitShift) & 0xFF;
-        const std::uint32_t grown = std::min(baud * 10 + digit, std::uint32_t{kMaxBaud} + 1);
-        baud = digit != 0 ? grown : baud;
+        const std::uint32_t room = (step >> kStepRoomShift) & 0xF;
+        digits = digits << room | ((step >> kStepDigitShift) & 0xF);
+        digit_bits += room;
+    }
+    std::uint32_t baud = kMaxBaud + 1;
+    if (digit_bits <= kRateDigits * kDigitBits) {
+        baud = 0;
+        for (std::uint32_t shift = kRateDigits * kDigitBits; shift != 0;) {
+            shift -= kDigitBits;
+            baud = baud * 10 + static_cast<std::uint32_t>((digits >> shift) & 0xF);
+        }
+        baud = std::min(baud, std::uint32_t{kMaxBaud} + 1);
     }
     const auto letters = static_cast<std::uint16_t>(flags);
-    if ((letters & ~mode_letter_mask(false)) != 0 && !solo_image_current(state)) [[unlikely]] {
+    // The master first: it is the same for every line, the letters are not.
+    if (!solo_image_current(state) && (letters & ~mode_letter_mask(false)) != 0) [[unlikely]] {
         return scan_mode_text_refusing(state, text_start);
     }
     return ModeText{baud, letters};
