@@ -25,6 +25,48 @@ bool is_master_clock(std::int64_t mhz) {
            mhz <= std::int64_t{kSpeedFactor} * kMaxMasterSpeed;
 }
 
+// The number at a digit and the byte behind its digits. Nearly every number of these commands
+// has one or two digits, and which of them a line holds is as good as random: read without a
+// branch on it, their count costs no mispredicted jump. A longer number gives end nullptr and
+// is read by the caller, the usual way.
+struct ShortDigits {
+    std::uint32_t value;
+    const char* end;
+};
+[[gnu::always_inline]] inline ShortDigits short_digits(const char* digit) {
+    const std::uint32_t first = digit_value(digit[0]);
+    const std::uint32_t second = digit_value(digit[1]);
+    const bool two = second <= 9;
+    // digit[2] is read only behind a second digit, never past the line's NUL.
+    if (two && digit_value(digit[2]) <= 9) [[unlikely]] {
+        return {0, nullptr};
+    }
+    return {two ? first * 10 + second : first, digit + 1 + static_cast<int>(two)};
+}
+
+// A numeric argument that must begin with a digit and lie in low..high: its value, or -1 when
+// it was reported (a syntax error or out of range, the note in note_format's words); and the
+// end of its digits, from where the line goes on.
+struct DigitArgument {
+    std::int64_t value;
+    const char* end;
+};
+[[gnu::always_inline]] inline DigitArgument
+small_digit_argument(CompileState& state, const char* cursor, std::int64_t low, std::int64_t high,
+                     const char* note_format) {
+    if (!is_digit(*cursor)) [[unlikely]] {
+        syntax_error_at(state, cursor);
+        return {-1, cursor};
+    }
+    const ShortDigits digits = short_digits(cursor);
+    const std::int64_t value = digits.end != nullptr ? digits.value : exact_digits(cursor);
+    if (value < low || value > high) [[unlikely]] {
+        range_error_at(state, cursor, low, high, note_format);
+        return {-1, cursor};
+    }
+    return {value, digits.end != nullptr ? digits.end : cursor};
+}
+
 // An SSID argument of MYCALL: the low four bits of its number, as the node
 // has always taken it, or 0 when it does not begin with a digit.
 std::uint8_t ssid_argument(const char* cursor) {
@@ -85,15 +127,17 @@ void solo_command(CompileState& state, const char* line) {
 
 void speed_command(CompileState& state, const char* line) {
     skip_word(line);
-    const std::optional<std::int64_t> mhz = digit_argument(state, line);
-    if (!mhz) {
+    if (!is_digit(*line)) [[unlikely]] {
+        syntax_error_at(state, line);
         return;
     }
-    if (!is_master_clock(*mhz)) {
+    const ShortDigits digits = short_digits(line);
+    const std::int64_t mhz = digits.end != nullptr ? digits.value : exact_digits(line);
+    if (!is_master_clock(mhz)) [[unlikely]] {
         range_error_noted(state, line, notes_shown(state) ? master_clock_note() : "");
         return;
     }
-    const auto speed = static_cast<std::uint8_t>(*mhz / kSpeedFactor);
+    const auto speed = static_cast<std::uint8_t>(mhz / kSpeedFactor);
     if (strict_on(state)) [[unlikely]] {
         check_number_strictly(state, line, "SPEED", state.strict_memory.speed,
                               state.current_block.master_speed() != speed, "the master clock");
@@ -128,8 +172,8 @@ void mycall_command(CompileState& state, const char* line) {
     const ConfigBlock block = state.current_block;
     if (const std::size_t ch = channel_outside_ssids(block, low, high); ch != kChannelCount) {
         ssid_range_error_at(state, ssids,
-                            notes_shown(state) ? format_text("channel %zu has the user SSID %u",
-                                                             ch, unsigned{block.channel_ssid(ch)})
+                            notes_shown(state) ? format_text("channel %zu has the user SSID %u", ch,
+                                                             unsigned{block.channel_ssid(ch)})
                                                : "");
         return;
     }
@@ -154,15 +198,18 @@ void mail_command(CompileState& state, const char* line) {
         syntax_error_at(state, line);
         return;
     }
+    if (!strict_on(state)) [[likely]] {
+        // Read straight into the block: nothing can fail once the call is there.
+        parse_call(line, state.current_block.mail_call());
+        return;
+    }
     CallField call;
     const char* const after_call = parse_call(line, call);
-    if (strict_on(state)) [[unlikely]] {
-        const char* rest = line;
-        skip_word(rest);
-        strict_mail(state, line, after_call, rest);
-        strict_replacing(state, state.strict_memory.mail,
-                         calls_differ(state.current_block.mail_call(), call), "the mailbox call");
-    }
+    const char* rest = line;
+    skip_word(rest);
+    strict_mail(state, line, after_call, rest);
+    strict_replacing(state, state.strict_memory.mail,
+                     calls_differ(state.current_block.mail_call(), call), "the mailbox call");
     copy_call(state.current_block.mail_call(), call);
 }
 
@@ -181,28 +228,31 @@ void sysop_command(CompileState& state, const char* line) {
 
 void io_command(CompileState& state, const char* line) {
     skip_word(line);
-    const std::optional<std::int64_t> bit =
-        digit_argument_in(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
-    if (!bit) {
+    const DigitArgument bit =
+        small_digit_argument(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
+    if (bit.value < 0) {
         return;
     }
     const char* const bit_word = line;
+    line = bit.end;
     skip_word(line);
-    const std::optional<std::int64_t> value =
-        digit_argument_in(state, line, 0, 1, "an output is %lld or %lld");
-    if (!value) {
+    const DigitArgument value =
+        small_digit_argument(state, line, 0, 1, "an output is %lld or %lld");
+    if (value.value < 0) {
         return;
     }
     const ConfigBlock block = state.current_block;
-    const auto mask = static_cast<std::uint16_t>(1u << *bit);
+    const auto mask = static_cast<std::uint16_t>(1u << bit.value);
     const std::uint16_t bits = block.io_bits();
     if (strict_on(state)) [[unlikely]] {
         strict_number_tail(state, bit_word);
         check_number_strictly(state, line, "IO",
-                              state.strict_memory.io[static_cast<std::size_t>(*bit)],
-                              ((bits & mask) != 0) != (*value == 1), "the output");
+                              state.strict_memory.io[static_cast<std::size_t>(bit.value)],
+                              ((bits & mask) != 0) != (value.value == 1), "the output");
     }
-    block.set_io_bits(static_cast<std::uint16_t>(*value == 1 ? bits | mask : bits & ~mask));
+    // The value (0 or 1) shifted into place rather than chosen between setting and clearing:
+    // which of them a line wants is as good as random.
+    block.set_io_bits(static_cast<std::uint16_t>((bits & ~mask) | (value.value << bit.value)));
 }
 
 void nocompress_command(CompileState& state, const char* line) {
