@@ -25,6 +25,39 @@ bool is_master_clock(std::int64_t mhz) {
            mhz <= std::int64_t{kSpeedFactor} * kMaxMasterSpeed;
 }
 
+// 1 for a blank, else 0.
+[[gnu::always_inline]] inline unsigned blank_bit(char c) {
+    return char_class::table[static_cast<unsigned char>(c)] & char_class::blank;
+}
+
+// Moves the cursor past the blanks at it, as skip_blanks does. Between two words stand one, two
+// or three blanks, as good as random: counted from the first three bytes at once, they cost no
+// mispredicted jump, and the next argument waits for one look-up, not one for each blank. A
+// byte is read only behind one that is not the NUL; the line hardly ever ends here.
+[[gnu::always_inline]] inline void skip_short_blanks(const char*& cursor) {
+    const char* const at = cursor;
+    if (at[0] == '\0' || at[1] == '\0') [[unlikely]] {
+        skip_blanks(cursor);
+        return;
+    }
+    // Bytes of the class table and-ed, not tested one by one: a test of each would be a jump.
+    const unsigned first = blank_bit(at[0]);
+    const unsigned second = first & blank_bit(at[1]);
+    const unsigned third = second & blank_bit(at[2]);
+    cursor = at + first + second + third;
+    if (is_blank(*cursor)) [[unlikely]] {
+        skip_blanks(cursor);
+    }
+}
+
+// Moves the cursor past the word at it and the blanks behind them, as skip_word does.
+[[gnu::always_inline]] inline void skip_word_short_blanks(const char*& cursor) {
+    while (!char_class::has(*cursor, char_class::word_end)) {
+        ++cursor;
+    }
+    skip_short_blanks(cursor);
+}
+
 // The number at a digit and the byte behind its digits. Nearly every number of these commands
 // has one or two digits, and which of them a line holds is as good as random: read without a
 // branch on it, their count costs no mispredicted jump. A longer number gives end nullptr and
@@ -126,7 +159,7 @@ void solo_command(CompileState& state, const char* line) {
 }
 
 void speed_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (!is_digit(*line)) [[unlikely]] {
         syntax_error_at(state, line);
         return;
@@ -146,7 +179,7 @@ void speed_command(CompileState& state, const char* line) {
 }
 
 void mycall_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (!is_letter(*line) && !is_digit(*line)) {
         if (strict_on(state)) [[unlikely]] {
             strict_mycall_ignored(state, line);
@@ -159,11 +192,11 @@ void mycall_command(CompileState& state, const char* line) {
     const char* const after_call = line;
     // The node's SSIDs are the range below; a suffix on its call means nothing.
     call[kCallSsidByte] = 0;
-    skip_word(line);
+    skip_word_short_blanks(line);
     const char* const ssids = *line != '\0' ? line : nullptr;
     const char* const low_word = line;
     std::uint8_t low = ssid_argument(line);
-    skip_word(line);
+    skip_word_short_blanks(line);
     const char* const high_word = line;
     std::uint8_t high = ssid_argument(line);
     if (low > high) {
@@ -172,8 +205,8 @@ void mycall_command(CompileState& state, const char* line) {
     const ConfigBlock block = state.current_block;
     if (const std::size_t ch = channel_outside_ssids(block, low, high); ch != kChannelCount) {
         ssid_range_error_at(state, ssids,
-                            notes_shown(state) ? format_text("channel %zu has the user SSID %u", ch,
-                                                             unsigned{block.channel_ssid(ch)})
+                            notes_shown(state) ? format_text("channel %zu has the user SSID %u",
+                                                             ch, unsigned{block.channel_ssid(ch)})
                                                : "");
         return;
     }
@@ -193,7 +226,7 @@ void mycall_command(CompileState& state, const char* line) {
 }
 
 void mail_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (*line == '\0') {
         syntax_error_at(state, line);
         return;
@@ -214,7 +247,7 @@ void mail_command(CompileState& state, const char* line) {
 }
 
 void sysop_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (const auto number = digit_argument_in(state, line, 0, kSysopNumberMax,
                                               "the sysop number is %lld to %lld")) {
         if (strict_on(state)) [[unlikely]] {
@@ -227,7 +260,7 @@ void sysop_command(CompileState& state, const char* line) {
 }
 
 void io_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     const DigitArgument bit =
         small_digit_argument(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
     if (bit.value < 0) {
@@ -235,7 +268,7 @@ void io_command(CompileState& state, const char* line) {
     }
     const char* const bit_word = line;
     line = bit.end;
-    skip_word(line);
+    skip_word_short_blanks(line);
     const DigitArgument value =
         small_digit_argument(state, line, 0, 1, "an output is %lld or %lld");
     if (value.value < 0) {
