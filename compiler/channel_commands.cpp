@@ -303,8 +303,11 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
 // master's own and has no card.
 void choose_card_program(CompileState& state, const char* line, std::uint8_t program) {
     skip_word(line);
-    if (const auto channel =
-            digit_argument_in(state, line, 1, kLastChannel, "card channels are %lld to %lld")) {
+    // Taken for the quick read of one or two digits that only a taking caller gets; nothing goes
+    // on from behind them.
+    const char* digits_end = line;
+    if (const auto channel = take_digit_argument_in(state, digits_end, 1, kLastChannel,
+                                                    "card channels are %lld to %lld")) {
         const auto ch = static_cast<std::size_t>(*channel);
         if (strict_on(state)) [[unlikely]] {
             strict_card_program(state, line, ch, program);
@@ -335,17 +338,18 @@ void choose_card_program(CompileState& state, const char* line, std::uint8_t pro
 
 void mode_command(CompileState& state, const char* line) {
     skip_word(line);
+    const char* const channel_word = line;
     const std::optional<std::int64_t> channel =
-        digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
+        take_digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
     if (!channel) {
         return;
     }
     // The solomaster has no channel 0.
     if (*channel == 0 && solo_image_current(state)) {
-        range_error_at(state, line, 1, kLastChannel, "the solomaster's channels are %lld to %lld");
+        range_error_at(state, channel_word, 1, kLastChannel,
+                       "the solomaster's channels are %lld to %lld");
         return;
     }
-    const char* const channel_word = line;
     skip_word(line);
     ModeDigits digits;
     const ModeText mode = strict_on(state) ? scan_mode_text_strictly(state, line, digits)
