@@ -29,10 +29,13 @@ class LinkIndex {
     void enter(std::size_t row, std::uint64_t key);
 
   private:
-    // Twice as many slots as a table has rows, at least: few keys share a slot's neighbourhood.
-    static constexpr std::size_t kSlotBits = 6;
+    // Ten times as many slots as a table has rows, at least: the calls of one table often differ
+    // in a single character, and with three times as many, enough of them shared a slot's
+    // neighbourhood that many searches went on past their first slot. The slots still
+    // fit the first-level cache easily.
+    static constexpr std::size_t kSlotBits = 8;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    static_assert(kSlots >= 2 * kLinkRowCount);
+    static_assert(kSlots >= 10 * kLinkRowCount);
 
     struct Slot {
         std::uint64_t key = 0; // 0: empty
