@@ -5,6 +5,7 @@
 #include "compiler/scanning.h"
 #include "compiler/strict_checks.h"
 #include "image/config_limits.h"
+#include "image/mode_letter_mask.h"
 #include "image/mode_letters.h"
 #include "platform/text_format.h"
 
@@ -116,6 +117,82 @@ ModeText scan_mode_text(CompileState& state, const char* text, ModeDigits& digit
     return mode;
 }
 
+// The scan that reports the letters this master refuses: only a mode text that holds one comes
+// here.
+[[gnu::noinline, gnu::cold]] ModeText scan_mode_text_refusing(CompileState& state,
+                                                              const char* text) {
+    ModeDigits unused;
+    return scan_mode_text<false>(state, text, unused);
+}
+
+// One step of the scan without the strict rules for every byte, packed in a word: a letter's
+// bit (refused or not), a digit's value, how far the digits kept so far move to make room for it
+// (4 bits for a digit but the zero, which is dropped; none for any other byte), and whether the
+// text ends there. The step takes no branch on what the byte is: the digits, letters and blanks
+// of mode texts follow each other in no order that a branch could learn.
+constexpr std::uint32_t kStepDigitShift = 16;
+constexpr std::uint32_t kStepRoomShift = 20;
+constexpr std::uint32_t kDigitBits = 4;
+constexpr std::uint32_t kStepEnd = std::uint32_t{1} << 24;
+constexpr std::array<std::uint32_t, 256> mode_text_steps = [] {
+    std::array<std::uint32_t, 256> steps{};
+    for (std::size_t c = 0; c < steps.size(); ++c) {
+        const std::uint8_t what = mode_text_bytes[c];
+        if (what == kModeTextEnd) {
+            steps[c] = kStepEnd;
+        } else if (what == kModeDigit && c != '0') {
+            steps[c] = static_cast<std::uint32_t>(c - '0') << kStepDigitShift |
+                       kDigitBits << kStepRoomShift;
+        } else if (what >= kModeLetterFirst) {
+            steps[c] = mode_letters[what - kModeLetterFirst].bit;
+        }
+    }
+    return steps;
+}();
+
+// How many digits the largest rate has: more digits but zeros than that are out of range.
+constexpr std::uint32_t kRateDigits = [] {
+    std::uint32_t count = 0;
+    for (std::uint32_t rest = kMaxBaud; rest != 0; rest /= 10) {
+        ++count;
+    }
+    return count;
+}();
+static_assert(kRateDigits * kDigitBits <= 64);
+
+// The mode text as scan_mode_text<false> gives it, read without a branch on each byte. A letter
+// that this master refuses sends the text to that scan again, which reports it. The digits but
+// the zeros are kept four bits each, the last lowest, and made a number once at the end: a
+// shift and an OR a byte, where growing the number itself would multiply at every one.
+ModeText scan_mode_text_quickly(CompileState& state, const char* const text_start) {
+    const char* text = text_start;
+    std::uint64_t digits = 0;
+    std::uint32_t digit_bits = 0;
+    std::uint32_t flags = 0;
+    for (std::uint32_t step = mode_text_steps[static_cast<unsigned char>(*text)];
+         (step & kStepEnd) == 0; step = mode_text_steps[static_cast<unsigned char>(*++text)]) {
+        flags |= step;
+        const std::uint32_t room = (step >> kStepRoomShift) & 0xF;
+        digits = digits << room | ((step >> kStepDigitShift) & 0xF);
+        digit_bits += room;
+    }
+    std::uint32_t baud = kMaxBaud + 1;
+    if (digit_bits <= kRateDigits * kDigitBits) {
+        baud = 0;
+        for (std::uint32_t shift = kRateDigits * kDigitBits; shift != 0;) {
+            shift -= kDigitBits;
+            baud = baud * 10 + static_cast<std::uint32_t>((digits >> shift) & 0xF);
+        }
+        baud = std::min(baud, std::uint32_t{kMaxBaud} + 1);
+    }
+    const auto letters = static_cast<std::uint16_t>(flags);
+    // The master first: it is the same for every line, the letters are not.
+    if (!solo_image_current(state) && (letters & ~mode_letter_mask(false)) != 0) [[unlikely]] {
+        return scan_mode_text_refusing(state, text_start);
+    }
+    return ModeText{baud, letters};
+}
+
 // The scan with the strict rules, kept out of MODE's handler, which stays as small as it was.
 [[gnu::noinline, gnu::cold]] ModeText scan_mode_text_strictly(CompileState& state,
                                                               const char* text,
@@ -123,18 +200,39 @@ ModeText scan_mode_text(CompileState& state, const char* text, ModeDigits& digit
     return scan_mode_text<true>(state, text, digits);
 }
 
+// The strict rules' note of a channel's setting given anew, out of line like every strict check
+// here: the handlers that all lines pass through stay as small as they are without them.
+[[gnu::noinline, gnu::cold]] void strict_channel_replacing(CompileState& state,
+                                                           std::int64_t& last_line, bool differs,
+                                                           std::size_t ch, const char* what) {
+    strict_replacing(state, last_line, differs, format_text("channel %zu's %s", ch, what).c_str());
+}
+
+[[gnu::noinline, gnu::cold]] void strict_ssid_takings(CompileState& state, std::int64_t ssid,
+                                                      std::int64_t channel, const char* ssid_at) {
+    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+        if (state.current_block.channel_ssid(ch) == ssid &&
+            static_cast<std::int64_t>(ch) != channel) {
+            strict_ssid_taken(state, ssid_at, ssid, ch);
+        }
+    }
+}
+
 // PARMS s: gives the SSID to one channel, after taking it away from every
 // channel that held it, so that no two channels answer on the same SSID.
 void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
                    const char* ssid_at, const char* channel_at) {
     const ConfigBlock block = state.current_block;
-    for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
-        if (block.channel_ssid(ch) == ssid) {
-            if (strict_on(state) && static_cast<std::int64_t>(ch) != channel &&
-                ssid < kNoUserSsidFrom) [[unlikely]] {
-                strict_ssid_taken(state, ssid_at, ssid, ch);
-            }
-            block.set_channel_ssid(ch, kSsidTakenAway);
+    if (strict_on(state) && ssid < kNoUserSsidFrom) [[unlikely]] {
+        strict_ssid_takings(state, ssid, channel, ssid_at);
+    }
+    // Every channel is rewritten, the SSID's holders or not: which channel holds it follows no
+    // order that a branch could learn, and the sixteen bytes are compared side by side.
+    if (ssid >= 0 && ssid <= 0xFF) {
+        const auto taken = static_cast<std::uint8_t>(ssid);
+        for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
+            const std::uint8_t old = block.channel_ssid(ch);
+            block.set_channel_ssid(ch, old == taken ? kSsidTakenAway : old);
         }
     }
     if (!is_channel(channel)) {
@@ -154,9 +252,8 @@ void set_user_ssid(CompileState& state, std::int64_t ssid, std::int64_t channel,
     const auto ch = static_cast<std::size_t>(channel);
     if (strict_on(state)) [[unlikely]] {
         const std::uint8_t old = block.channel_ssid(ch);
-        strict_replacing(state, state.strict_memory.user_ssid[ch],
-                         old < kNoUserSsidFrom && old != ssid,
-                         format_text("channel %zu's user SSID", ch).c_str());
+        strict_channel_replacing(state, state.strict_memory.user_ssid[ch],
+                                 old < kNoUserSsidFrom && old != ssid, ch, "user SSID");
     }
     block.set_channel_ssid(ch, static_cast<std::uint8_t>(ssid));
 }
@@ -186,52 +283,77 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
     }
     const auto ch = static_cast<std::size_t>(channel);
     if (strict_on(state)) [[unlikely]] {
-        strict_replacing(state, state.strict_memory.txd[ch],
-                         state.current_block.channel_txd(ch) != delay,
-                         format_text("channel %zu's TX delay", ch).c_str());
+        strict_channel_replacing(state, state.strict_memory.txd[ch],
+                                 state.current_block.channel_txd(ch) != delay, ch, "TX delay");
     }
     state.current_block.set_channel_txd(ch, static_cast<std::uint8_t>(delay));
+}
+
+[[gnu::noinline, gnu::cold]] void strict_card_program(CompileState& state, const char* line,
+                                                      std::size_t ch, std::uint8_t program) {
+    strict_number_tail(state, line);
+    const char* rest = line;
+    skip_word(rest);
+    strict_rest(state, rest, program == kCardTerminal ? "TERMINAL" : "AX25");
+    strict_channel_replacing(state, state.strict_memory.card[ch],
+                             state.images->channel_mode_table[ch] != program, ch, "card program");
 }
 
 // TERMINAL and AX25: which program the channel's card gets. Channel 0 is the
 // master's own and has no card.
 void choose_card_program(CompileState& state, const char* line, std::uint8_t program) {
     skip_word(line);
-    if (const auto channel =
-            digit_argument_in(state, line, 1, kLastChannel, "card channels are %lld to %lld")) {
+    // Taken for the quick read of one or two digits that only a taking caller gets; nothing goes
+    // on from behind them.
+    const char* digits_end = line;
+    if (const auto channel = take_digit_argument_in(state, digits_end, 1, kLastChannel,
+                                                    "card channels are %lld to %lld")) {
         const auto ch = static_cast<std::size_t>(*channel);
-        std::uint8_t& entry = state.images->channel_mode_table[ch];
         if (strict_on(state)) [[unlikely]] {
-            strict_number_tail(state, line);
-            const char* rest = line;
-            skip_word(rest);
-            strict_rest(state, rest, program == kCardTerminal ? "TERMINAL" : "AX25");
-            strict_replacing(state, state.strict_memory.card[ch], entry != program,
-                             format_text("channel %zu's card program", ch).c_str());
+            strict_card_program(state, line, ch, program);
         }
-        entry = program;
+        state.images->channel_mode_table[ch] = program;
     }
+}
+
+[[gnu::noinline, gnu::cold]] void strict_mode(CompileState& state, const char* channel_word,
+                                              const ModeDigits& digits, ModeText mode,
+                                              std::size_t ch) {
+    strict_number_tail(state, channel_word);
+    strict_mode_rate(state, digits.first, digits.first_end, digits.apart, mode.baud);
+    const ConfigBlock block = state.current_block;
+    strict_channel_replacing(state, state.strict_memory.mode[ch],
+                             block.channel_flags(ch) != mode.flags ||
+                                 block.channel_baud(ch) != mode.baud,
+                             ch, "rate and mode letters");
+}
+
+[[gnu::noinline, gnu::cold]] void strict_parms_line(CompileState& state, char selector,
+                                                    const char* selector_at, const char* first_at,
+                                                    const char* second_at) {
+    strict_parms(state, selector, selector_at, first_at, second_at);
 }
 
 } // namespace
 
 void mode_command(CompileState& state, const char* line) {
     skip_word(line);
+    const char* const channel_word = line;
     const std::optional<std::int64_t> channel =
-        digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
+        take_digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
     if (!channel) {
         return;
     }
     // The solomaster has no channel 0.
     if (*channel == 0 && solo_image_current(state)) {
-        range_error_at(state, line, 1, kLastChannel, "the solomaster's channels are %lld to %lld");
+        range_error_at(state, channel_word, 1, kLastChannel,
+                       "the solomaster's channels are %lld to %lld");
         return;
     }
-    const char* const channel_word = line;
     skip_word(line);
     ModeDigits digits;
     const ModeText mode = strict_on(state) ? scan_mode_text_strictly(state, line, digits)
-                                           : scan_mode_text<false>(state, line, digits);
+                                           : scan_mode_text_quickly(state, line);
     if (mode.baud < kMinBaud || mode.baud > kMaxBaud) {
         range_error_at(state, line, std::int64_t{kMinBaud} * kBaudUnit,
                        std::int64_t{kMaxBaud} * kBaudUnit, "rates are %lld to %lld baud");
@@ -239,13 +361,7 @@ void mode_command(CompileState& state, const char* line) {
     }
     const auto ch = static_cast<std::size_t>(*channel);
     if (strict_on(state)) [[unlikely]] {
-        strict_number_tail(state, channel_word);
-        strict_mode_rate(state, digits.first, digits.first_end, digits.apart, mode.baud);
-        const ConfigBlock block = state.current_block;
-        strict_replacing(state, state.strict_memory.mode[ch],
-                         block.channel_flags(ch) != mode.flags ||
-                             block.channel_baud(ch) != mode.baud,
-                         format_text("channel %zu's rate and mode letters", ch).c_str());
+        strict_mode(state, channel_word, digits, mode, ch);
     }
     state.current_block.set_channel_flags(ch, mode.flags);
     state.current_block.set_channel_baud(ch, static_cast<std::uint16_t>(mode.baud));
@@ -269,7 +385,7 @@ void parms_command(CompileState& state, const char* line) {
     const char* const second_at = line;
     const std::int64_t second = read_exact_number(line);
     if (strict_on(state)) [[unlikely]] {
-        strict_parms(state, selector, selector_at, first_at, second_at);
+        strict_parms_line(state, selector, selector_at, first_at, second_at);
     }
     if (selector == 's') {
         set_user_ssid(state, first, second, first_at, second_at);

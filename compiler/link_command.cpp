@@ -6,7 +6,6 @@
 #include "image/config_limits.h"
 #include "image/link_params.h"
 
-#include <algorithm>
 #include <bit>
 #include <optional>
 
@@ -22,8 +21,8 @@ std::size_t usable_rows(const CompileState& state) {
 // A call written on a LINKS line is looked up as having an SSID, SSID 0 when
 // none was written: so QX1ABC finds a row for QX1ABC or QX1ABC-0, never one
 // for QX1ABC-3, while a row written without SSID is found by every SSID.
-std::uint8_t search_ssid(ConstCallFieldRef written) {
-    return static_cast<std::uint8_t>(kSsidByteBase | (written[kCallSsidByte] & 0x0F));
+std::uint8_t search_ssid(PackedCall written) {
+    return static_cast<std::uint8_t>(kSsidByteBase | (ssid_byte(written) & 0x0F));
 }
 
 // The first row that holds the station `written` and, when a route is given, reaches it by
@@ -31,10 +30,10 @@ std::uint8_t search_ssid(ConstCallFieldRef written) {
 // decide among them. Inlined into both searches of a LINKS line: called, its optional argument
 // and result went through memory on every search.
 [[gnu::always_inline]] inline std::optional<std::size_t>
-find_row(const CompileState& state, ConstCallFieldRef written, std::optional<std::uint8_t> route) {
+find_row(const CompileState& state, PackedCall written, std::optional<std::uint8_t> route) {
     const std::uint8_t ssid = search_ssid(written);
     for (std::uint32_t rows =
-             state.link_index.rows_with(LinkIndex::key_of(written), usable_rows(state));
+             state.link_index.rows_with(call_characters(written), usable_rows(state));
          rows != 0; rows &= rows - 1) {
         const auto row = static_cast<std::size_t>(std::countr_zero(rows));
         const LinkEntry entry = state.current_block.link(row);
@@ -64,9 +63,9 @@ std::optional<std::uint8_t> way_route(const CompileState& state, const char*& wa
         return std::nullopt;
     }
     const char* const word = way;
-    CallField station;
-    way = parse_call(word, station);
-    if (const std::optional<std::size_t> via = find_row(state, station, std::nullopt)) {
+    const ReadCall station = read_call(word);
+    way = station.end;
+    if (const std::optional<std::size_t> via = find_row(state, station.field, std::nullopt)) {
         return static_cast<std::uint8_t>(kRouteViaRow + *via);
     }
     if (is_digit(*word)) {
@@ -79,10 +78,8 @@ std::optional<std::uint8_t> way_route(const CompileState& state, const char*& wa
 }
 
 // The node must not list itself as a neighbour unless an SSID tells the two apart.
-bool is_own_call_without_ssid(ConfigBlock block, ConstCallFieldRef call) {
-    const CallFieldRef own = block.mycall();
-    return call[kCallSsidByte] == 0 &&
-           std::equal(call.begin(), call.begin() + kCallCharacters, own.begin());
+bool is_own_call_without_ssid(ConfigBlock block, PackedCall call) {
+    return ssid_byte(call) == 0 && call == call_characters(load_call(block.mycall()));
 }
 
 bool is_comment_start(char c) {
@@ -92,14 +89,11 @@ bool is_comment_start(char c) {
 // The code of the parameter argument at text: 0 when there is none. An
 // unknown character is reported and also gives 0.
 std::uint8_t link_param_code(CompileState& state, const char* text) {
-    if (*text == '\0' || is_comment_start(*text)) {
-        return 0;
+    const std::uint8_t code = link_param_codes[static_cast<unsigned char>(*text)];
+    if (code == 0 && *text != '\0' && !is_comment_start(*text)) [[unlikely]] {
+        line_error_char(state, text, "unknown link parameter");
     }
-    if (const LinkParam* param = find_link_param(*text)) {
-        return param->code;
-    }
-    line_error_char(state, text, "unknown link parameter");
-    return 0;
+    return code;
 }
 
 // The way, the call and the parameter of a line about to be written.
@@ -136,8 +130,9 @@ void links_command(CompileState& state, const char* line) {
         return;
     }
     const char* const call_at = line;
-    CallField call;
-    line = parse_call(line, call);
+    const ReadCall read = read_call(line);
+    const PackedCall call = read.field;
+    line = read.end;
     const char* const after_call = line;
     const std::optional<std::size_t> found = find_row(state, call, route);
     const std::optional<std::size_t> row = found ? found : first_free_row(state);
@@ -155,15 +150,17 @@ void links_command(CompileState& state, const char* line) {
     const std::uint8_t code = link_param_code(state, line);
     if (strict_on(state)) [[unlikely]] {
         check_link_strictly(state, way, *route, call_at, after_call, line);
-        strict_link_row(state, call_at, call, *route, *row, found.has_value(), code);
+        CallField written;
+        store_call(written, call);
+        strict_link_row(state, call_at, written, *route, *row, found.has_value(), code);
     }
     const LinkEntry entry = state.current_block.link(*row);
-    copy_call(entry.call(), call);
+    store_call(entry.call(), call);
     entry.set_route(*route);
     entry.set_link_param(code);
     // A row that was found holds the same call characters, which the index has already.
     if (!found) {
-        state.link_index.enter(*row, call);
+        state.link_index.enter(*row, call_characters(call));
     }
     state.written_by.link_row[*row] = state.physical_line;
 }

@@ -1,7 +1,5 @@
 #include "compiler/link_index.h"
 
-#include <cstring>
-
 namespace rezed {
 
 namespace {
@@ -13,11 +11,7 @@ constexpr std::uint32_t bits_below(std::size_t rows) {
 } // namespace
 
 std::uint64_t LinkIndex::key_of(ConstCallFieldRef call) {
-    // A key is only compared and hashed, never read back as characters: the six bytes go in as
-    // they lie, in one load instead of six shifts.
-    std::uint64_t key = 0;
-    std::memcpy(&key, call.data(), kCallCharacters);
-    return key;
+    return call_characters(load_call(call));
 }
 
 void LinkIndex::clear() {
@@ -35,7 +29,7 @@ void LinkIndex::follow(ConfigBlock block) {
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
         const LinkEntry entry = block.link(row);
         if (!entry.is_free()) {
-            enter(row, entry.call());
+            enter(row, key_of(entry.call()));
         }
     }
 }
@@ -59,8 +53,7 @@ std::uint32_t LinkIndex::free_rows(std::size_t rows) const {
     return ~used_rows_ & bits_below(rows);
 }
 
-void LinkIndex::enter(std::size_t row, ConstCallFieldRef call) {
-    const std::uint64_t key = key_of(call);
+void LinkIndex::enter(std::size_t row, std::uint64_t key) {
     const std::uint32_t bit = std::uint32_t{1} << row;
     if ((used_rows_ & bit) != 0 && row_keys_[row] != key) {
         // LINKS updates only a row with the same call characters, so this takes a caller that

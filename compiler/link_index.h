@@ -14,7 +14,8 @@ namespace rezed {
 
 class LinkIndex {
   public:
-    // The six call characters as one word; never 0 for a call that a line gives.
+    // The six call characters as one word (call_characters of the packed field); never 0 for a
+    // call that a line gives.
     static std::uint64_t key_of(ConstCallFieldRef call);
 
     // Makes the index describe block's table, reading it again only when it described another.
@@ -24,14 +25,17 @@ class LinkIndex {
     std::uint32_t rows_with(std::uint64_t key, std::size_t rows) const;
     // The free rows below `rows`, one bit each.
     std::uint32_t free_rows(std::size_t rows) const;
-    // Records the call just written into row.
-    void enter(std::size_t row, ConstCallFieldRef call);
+    // Records that row now holds the call whose key_of is key.
+    void enter(std::size_t row, std::uint64_t key);
 
   private:
-    // Twice as many slots as a table has rows, at least: few keys share a slot's neighbourhood.
-    static constexpr std::size_t kSlotBits = 6;
+    // Ten times as many slots as a table has rows, at least: the calls of one table often differ
+    // in a single character, and with three times as many, enough of them shared a slot's
+    // neighbourhood that many searches went on past their first slot. The slots still
+    // fit the first-level cache easily.
+    static constexpr std::size_t kSlotBits = 8;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
-    static_assert(kSlots >= 2 * kLinkRowCount);
+    static_assert(kSlots >= 10 * kLinkRowCount);
 
     struct Slot {
         std::uint64_t key = 0; // 0: empty

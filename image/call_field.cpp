@@ -27,6 +27,27 @@ constexpr std::array<std::uint8_t, 256> call_bytes = [] {
     return bytes;
 }();
 
+// Hands each call character at pos to put(index, byte), upper-cased, up to six: the first
+// character that is none of a call's ends them. Gives the position behind them.
+template <typename Put> const char* read_call_characters(const char* pos, Put put) {
+    std::size_t length = 0;
+    for (; length < kCallCharacters; ++length) {
+        const std::uint8_t byte = call_bytes[static_cast<unsigned char>(pos[length])];
+        if (byte == 0) {
+            break;
+        }
+        put(length, byte);
+    }
+    return pos + length;
+}
+
+// The SSID byte of the suffix at pos, 0 without one. The SSID keeps only the low four bits of
+// whatever number follows the hyphen, however large or negative, as the node has always taken it.
+std::uint8_t ssid_byte_at(const char* pos) {
+    return *pos == '-' ? static_cast<std::uint8_t>((read_number(pos + 1) & 0x0F) | kSsidByteBase)
+                       : 0;
+}
+
 } // namespace
 
 bool is_call_character(char c) {
@@ -34,22 +55,24 @@ bool is_call_character(char c) {
 }
 
 const char* parse_call(const char* pos, CallFieldRef call) {
-    // The first character that is none of a call's ends it; the blanks stay behind it.
+    // The blanks stay behind the characters. Stored as they are read: built in a register and
+    // stored at once, MYCALL and MAIL lines took longer.
     std::fill_n(call.begin(), kCallCharacters, ' ');
-    std::size_t length = 0;
-    for (; length < kCallCharacters; ++length) {
-        const std::uint8_t byte = call_bytes[static_cast<unsigned char>(pos[length])];
-        if (byte == 0) {
-            break;
-        }
-        call[length] = byte;
-    }
-    pos += length;
-    // The SSID keeps only the low four bits of whatever number follows,
-    // however large or negative, as the node has always taken it.
-    call[kCallSsidByte] =
-        *pos == '-' ? static_cast<std::uint8_t>((read_number(pos + 1) & 0x0F) | kSsidByteBase) : 0;
+    pos = read_call_characters(pos, [call](std::size_t at, std::uint8_t byte) { call[at] = byte; });
+    call[kCallSsidByte] = ssid_byte_at(pos);
     return pos;
+}
+
+ReadCall read_call(const char* pos) {
+    // Stored byte by byte and read back as a word, the field stalled every search of a LINKS
+    // line: here it never leaves the register.
+    PackedCall field = 0;
+    const char* const end = read_call_characters(pos, [&field](std::size_t at, std::uint8_t byte) {
+        field |= PackedCall{byte} << (8 * at);
+    });
+    const auto length = static_cast<std::size_t>(end - pos);
+    field |= call_characters(0x2020202020202020u) & ~((PackedCall{1} << (8 * length)) - 1);
+    return {end, field | PackedCall{ssid_byte_at(end)} << (8 * kCallSsidByte)};
 }
 
 void format_call(ConstCallFieldRef call, CallText& text) {

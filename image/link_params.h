@@ -36,6 +36,17 @@ constexpr const LinkParam* find_link_param(char character) {
     return nullptr;
 }
 
+// The code of every byte as a link-parameter character, 0 for a byte that is none: a LINKS line
+// looks its parameter up in one step instead of a search whose end the random characters of a
+// file keep mispredicting.
+inline constexpr std::array<std::uint8_t, 256> link_param_codes = [] {
+    std::array<std::uint8_t, 256> codes{};
+    for (const LinkParam& row : link_params) {
+        codes[static_cast<unsigned char>(row.character)] = row.code;
+    }
+    return codes;
+}();
+
 // The row of a non-zero link_param code, or nullptr when no character has it.
 constexpr const LinkParam* find_link_param_by_code(std::uint8_t code) {
     for (const LinkParam& row : link_params) {

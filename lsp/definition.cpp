@@ -43,18 +43,15 @@ std::optional<FilePlace> via_row(const DocumentContext& context, std::size_t lin
 
 std::optional<FilePlace> definition_at(const DocumentContext& context, std::size_t line,
                                        std::size_t column) {
-    const std::string_view source = context.lines.line(line);
-    const std::optional<CommandWord> at_cursor = command_word_at(source, column);
+    const std::optional<CommandWord> at_cursor = command_word_at(context, line, column);
     if (!at_cursor) {
         return std::nullopt;
     }
-    const std::size_t index = at_cursor->index;
-    const std::string_view keyword = at_cursor->keyword;
-    const std::string_view word = at_cursor->words.words[index].in(source);
-    if (keyword == "LINKS" && index == 1) {
+    const std::string_view word = at_cursor->text();
+    if (at_cursor->keyword == "LINKS" && at_cursor->index == 1) {
         return via_row(context, line, word);
     }
-    if ((keyword == "LINKS" && index == 2) || (keyword == "MAIL" && index == 1)) {
+    if (names_a_node(*at_cursor)) {
         if (const Node* node = node_named_by(context, word)) {
             return call_line_of(*node);
         }

@@ -4,6 +4,11 @@
 
 namespace rezed::lsp {
 
+std::optional<CommandWord> command_word_at(const DocumentContext& context, std::size_t line,
+                                           std::size_t column) {
+    return command_word_at(context.lines.line(line), column);
+}
+
 const Node* node_named_by(const DocumentContext& context, std::string_view word) {
     if (context.network == nullptr || word.empty()) {
         return nullptr;

@@ -2,6 +2,7 @@
 // its node belongs to.
 #pragma once
 
+#include "lsp/line_words.h"
 #include "lsp/text_positions.h"
 #include "lsp/workspace.h"
 
@@ -34,6 +35,11 @@ struct FilePlace {
     std::string path;
     ByteRange range;
 };
+
+// The command word under the cursor at column of the document's line; nullopt as
+// command_word_at gives it.
+std::optional<CommandWord> command_word_at(const DocumentContext& context, std::size_t line,
+                                           std::size_t column);
 
 // The node of the network that the call named by word (a LINKS or MAIL argument) names, or
 // nullptr when there is none or no network.

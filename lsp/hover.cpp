@@ -81,11 +81,11 @@ std::string call_hover_text(const DocumentContext& context, std::string_view wor
 
 std::optional<HoverText> hover_at(const DocumentContext& context, std::size_t line,
                                   std::size_t column) {
-    const std::string_view source = context.lines.line(line);
-    const std::optional<CommandWord> at_cursor = command_word_at(source, column);
+    const std::optional<CommandWord> at_cursor = command_word_at(context, line, column);
     if (!at_cursor) {
         return std::nullopt;
     }
+    const std::string_view source = at_cursor->line;
     const LineWords& words = at_cursor->words;
     const std::size_t index = at_cursor->index;
     const Word& word = words.words[index];
@@ -109,9 +109,8 @@ std::optional<HoverText> hover_at(const DocumentContext& context, std::size_t li
     }
     // A neighbour in LINKS, a via station (a way that is no port) or the mailbox.
     const bool via = keyword == "LINKS" && index == 1 && !is_digit(source[word.begin]);
-    const bool call = (keyword == "LINKS" && index == 2) || via || (keyword == "MAIL" && index == 1);
-    if (call && context.network != nullptr) {
-        return HoverText{whole, call_hover_text(context, word.in(source))};
+    if ((via || names_a_node(*at_cursor)) && context.network != nullptr) {
+        return HoverText{whole, call_hover_text(context, at_cursor->text())};
     }
     return std::nullopt;
 }

@@ -50,7 +50,12 @@ std::optional<CommandWord> command_word_at(std::string_view line, std::size_t co
         return std::nullopt;
     }
     const std::string_view keyword = words.command->keyword;
-    return CommandWord{std::move(words), *index, keyword};
+    return CommandWord{line, std::move(words), *index, keyword};
+}
+
+bool names_a_node(const CommandWord& word) {
+    return (word.keyword == "LINKS" && word.index == 2) ||
+           (word.keyword == "MAIL" && word.index == 1);
 }
 
 } // namespace rezed::lsp

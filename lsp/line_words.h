@@ -36,13 +36,19 @@ std::optional<std::size_t> word_at(const LineWords& words, std::size_t column);
 
 // A word of a command line under the cursor.
 struct CommandWord {
+    std::string_view line; // the whole line's text
     LineWords words;
     std::size_t index;    // of the word in words
     std::string_view keyword; // the command row's
+
+    std::string_view text() const { return words.words[index].in(line); }
 };
 
 // The word at column of a line that runs a command, or nullopt for a comment, a line without
 // a command word, or a column between words.
 std::optional<CommandWord> command_word_at(std::string_view line, std::size_t column);
+
+// True for a word that names another node by its call: a LINKS neighbour or the MAIL mailbox.
+bool names_a_node(const CommandWord& word);
 
 } // namespace rezed::lsp

@@ -53,6 +53,13 @@ TEST(ParseCall, StoresSixCallCharactersAndTheSsidByteAndStopsBehindThem) {
         EXPECT_STREQ(parse_call(c.text, call), c.rest) << c.text;
         EXPECT_EQ(std::string(call.begin(), call.begin() + 6), c.characters) << c.text;
         EXPECT_EQ(call[kCallSsidByte], c.ssid) << c.text;
+        // The packed reading gives the same field and stops at the same place.
+        const ReadCall read = read_call(c.text);
+        EXPECT_STREQ(read.end, c.rest) << c.text;
+        EXPECT_EQ(read.field, load_call(call)) << c.text;
+        CallField stored;
+        store_call(stored, read.field);
+        EXPECT_EQ(stored, call) << c.text;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/output_file.h"
 #include "tests/support/child_run.h"
 #include "tests/support/expected_banner.h"
+#include "tests/support/fault_walk.h"
 #include "tests/support/rezed_runs.h"
 #include "tests/support/test_texts.h"
 #include "tests/support/unprivileged_user.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <sys/mman.h>
@@ -718,22 +720,32 @@ void prepare_run(const ScratchDir& dir, bool outputs_exist) {
     }
 }
 
+// The clean run of a walk, through the seam set up so: it writes both outputs.
+std::function<void(const ScratchDir&, int&)> clean_through_seam(const Injection& setup) {
+    return [setup](const ScratchDir& dir, int& operations) {
+        const SeamRun clean = run_through_seam(dir, setup);
+        ASSERT_EQ(clean.exit_status, 0) << clean.stderr_text;
+        operations = clean.injection.count;
+    };
+}
+
 // Unnamed files linked through their descriptor or through /proc/self/fd, or none at all.
 const Injection kFileSystems[] = {{}, {.descriptor_link_refused = true}, {.unnamed_files = false}};
 
 TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
     for (const Injection& system : kFileSystems) {
         for (const bool outputs_exist : {false, true}) {
-            ScratchDir clean_dir;
-            prepare_run(clean_dir, outputs_exist);
-            const SeamRun clean = run_through_seam(clean_dir, system);
-            ASSERT_EQ(clean.exit_status, 0) << clean.stderr_text;
-            ASSERT_GT(clean.injection.count, 10);
-            const std::string new_binary = clean_dir.read_file("NODE.BIN").value_or("");
-            ASSERT_EQ(new_binary.size(), 65536u);
-            for (int n = 1; n <= clean.injection.count; ++n) {
-                ScratchDir dir;
-                prepare_run(dir, outputs_exist);
+            const auto prepare = [&](const ScratchDir& dir) { prepare_run(dir, outputs_exist); };
+            std::string new_binary;
+            const auto clean_run = [&](const ScratchDir& dir, int& operations) {
+                const SeamRun clean = run_through_seam(dir, system);
+                ASSERT_EQ(clean.exit_status, 0) << clean.stderr_text;
+                ASSERT_GT(clean.injection.count, 10);
+                new_binary = dir.read_file("NODE.BIN").value_or("");
+                ASSERT_EQ(new_binary.size(), 65536u);
+                operations = clean.injection.count;
+            };
+            test::walk_failures(prepare, clean_run, [&](const ScratchDir& dir, int n) {
                 Injection failing = system;
                 failing.fail_at = n;
                 const SeamRun run = run_through_seam(dir, failing);
@@ -763,7 +775,7 @@ TEST(FaultInjection, EveryFileOperationOfARunFailsInTurn) {
                               outputs_exist ? std::optional<std::string>(kOldList) : std::nullopt)
                         << context;
                 }
-            }
+            });
         }
     }
 }
@@ -849,54 +861,48 @@ TEST(FaultInjection, ADirectoryThatCannotBeSyncedAtAllCountsAsSynced) {
 // A program file that cannot be mapped is read instead; when that read fails too, what was read
 // cannot be vouched for.
 TEST(FaultInjection, AProgramFileThatCanBeNeitherMappedNorReadIsCorrupted) {
-    ScratchDir clean_dir;
-    prepare_run(clean_dir, false);
-    const SeamRun clean = run_through_seam(clean_dir, {});
     int maps_failed = 0;
-    for (int n = 1; n <= clean.injection.count; ++n) {
-        ScratchDir dir;
-        prepare_run(dir, false);
-        const SeamRun run = run_through_seam(dir, {.fail_at = n, .fail_next_read = true});
-        if (run.injection.failed_kind != FileOperation::map) {
-            continue;
-        }
-        ++maps_failed;
-        EXPECT_TRUE(run.injection.read_failed);
-        EXPECT_EQ(run.stderr_text, expected_errors(Outcome::corrupted, false));
-        EXPECT_EQ(run.exit_status, 1);
-        EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.PAR"});
-    }
+    test::walk_failures(
+        [](const ScratchDir& dir) { prepare_run(dir, false); }, clean_through_seam({}),
+        [&](const ScratchDir& dir, int n) {
+            const SeamRun run = run_through_seam(dir, {.fail_at = n, .fail_next_read = true});
+            if (run.injection.failed_kind != FileOperation::map) {
+                return;
+            }
+            ++maps_failed;
+            EXPECT_TRUE(run.injection.read_failed);
+            EXPECT_EQ(run.stderr_text, expected_errors(Outcome::corrupted, false));
+            EXPECT_EQ(run.exit_status, 1);
+            EXPECT_EQ(dir.list(), std::vector<std::string>{"NODE.PAR"});
+        });
     EXPECT_EQ(maps_failed, 1);
 }
 
 // Where a failure leaves a named temporary to be removed and that removal fails too, the run
 // says which file it left.
 TEST(FaultInjection, ATemporaryThatCannotBeRemovedIsNamed) {
-    ScratchDir clean_dir;
-    prepare_run(clean_dir, true);
-    const SeamRun clean = run_through_seam(clean_dir, {.unnamed_files = false});
-    ASSERT_EQ(clean.exit_status, 0);
     int failures_seen = 0;
-    for (int n = 1; n <= clean.injection.count; ++n) {
-        ScratchDir dir;
-        prepare_run(dir, true);
-        const SeamRun run =
-            run_through_seam(dir, {.fail_at = n, .fail_next_unlink = true, .unnamed_files = false});
-        if (!run.injection.unlink_failed) {
-            continue;
-        }
-        ++failures_seen;
-        const std::vector<std::string> names = dir.list();
-        const auto left = std::find_if(names.begin(), names.end(), [](const std::string& name) {
-            return name.starts_with(".rezed-");
+    test::walk_failures(
+        [](const ScratchDir& dir) { prepare_run(dir, true); },
+        clean_through_seam({.unnamed_files = false}),
+        [&](const ScratchDir& dir, int n) {
+            const SeamRun run = run_through_seam(
+                dir, {.fail_at = n, .fail_next_unlink = true, .unnamed_files = false});
+            if (!run.injection.unlink_failed) {
+                return;
+            }
+            ++failures_seen;
+            const std::vector<std::string> names = dir.list();
+            const auto left = std::find_if(names.begin(), names.end(), [](const std::string& name) {
+                return name.starts_with(".rezed-");
+            });
+            ASSERT_NE(left, names.end()) << describe(run.injection, true);
+            const std::string named =
+                "Temporary file \"" + dir.file(*left) + "\" could not be removed\n";
+            EXPECT_TRUE(run.stderr_text.ends_with(kWriteError + named))
+                << describe(run.injection, true) << run.stderr_text;
+            EXPECT_EQ(run.exit_status, 1);
         });
-        ASSERT_NE(left, names.end()) << describe(run.injection, true);
-        const std::string named =
-            "Temporary file \"" + dir.file(*left) + "\" could not be removed\n";
-        EXPECT_TRUE(run.stderr_text.ends_with(kWriteError + named))
-            << describe(run.injection, true) << run.stderr_text;
-        EXPECT_EQ(run.exit_status, 1);
-    }
     // A failed write, sync, close or rename of each output.
     EXPECT_GE(failures_seen, 8);
 }

@@ -28,9 +28,9 @@ TEST(LinkIndex, FindsTheRowsOfACallAndTheFreeRows) {
     LinkIndex index;
     index.follow(block);
     EXPECT_EQ(index.free_rows(19), 0x7FFFFu);
-    index.enter(0, call_of("QX2ABC"));
-    index.enter(3, call_of("QX2ABC"));
-    index.enter(1, call_of("QX3DEF"));
+    index.enter(0, key("QX2ABC"));
+    index.enter(3, key("QX2ABC"));
+    index.enter(1, key("QX3DEF"));
     EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0b1001u);
     EXPECT_EQ(index.rows_with(key("QX2ABC"), 3), 0b0001u); // rows 0 to 2 only
     EXPECT_EQ(index.rows_with(key("QX3DEF"), 20), 0b0010u);
@@ -40,7 +40,7 @@ TEST(LinkIndex, FindsTheRowsOfACallAndTheFreeRows) {
     // A row written with another call no longer holds the old one; calls come and go without
     // end, and the index still answers.
     for (int i = 0; i < 200; ++i) {
-        index.enter(3, call_of("QX" + std::to_string(1000 + i)));
+        index.enter(3, key("QX" + std::to_string(1000 + i)));
     }
     EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0b0001u);
     EXPECT_EQ(index.rows_with(key("QX1199"), 20), 0b1000u);
@@ -56,7 +56,7 @@ TEST(LinkIndex, FollowsTheBlockItIsGiven) {
     copy_call(solo.link(2).call(), call_of("QX4GHI"));
     LinkIndex index;
     index.follow(normal);
-    index.enter(0, call_of("QX2ABC"));
+    index.enter(0, key("QX2ABC"));
     index.follow(solo);
     EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0u);
     EXPECT_EQ(index.rows_with(key("QX4GHI"), 20), 0b100u);

@@ -3,14 +3,18 @@
 // and every refusal worded alike.
 #include "shell/command_line_reader.h"
 #include "shell/program_shell.h"
+#include "shell/standard_output.h"
 #include "shell/version_text.h"
 #include "tests/support/carried_programs.h"
+#include "tests/support/child_run.h"
 #include "tests/support/run_process.h"
 #include "tests/support/scratch_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace rezed {
@@ -164,6 +168,46 @@ TEST(ProgramShell, AStandardOutputThatIsLostEndsTheRunWithTrouble) {
                                                  ": cannot write standard output: No space left "
                                                  "on device\n"))
             << result.stderr_text;
+    }
+}
+
+// Puts the file at path, opened with flags, in place of standard output.
+void standard_output_onto(const char* path, int flags) {
+    const int fd = ::open(path, flags);
+    dup2(fd, STDOUT_FILENO);
+    close(fd);
+}
+
+// When the output is lost one way and then another (the disk fills, then the descriptor goes
+// bad), the message names the first reason: that is where the report was cut short.
+TEST(ProgramShell, ALostOutputIsBlamedOnTheFirstFailedWrite) {
+    // Longer than any stream buffer, so the write reaches the file at once.
+    const std::string block(1 << 20, 'x');
+    const struct {
+        const char* name;
+        bool second_write_fails; // else only the last flush meets the bad descriptor
+    } cases[] = {
+        {"a second failed write", true},
+        {"a failed flush", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        struct {
+            bool first_written, second_written;
+        } writes = {};
+        const test::ChildRun run = test::run_in_child(dir, "", &writes, sizeof writes, [&] {
+            standard_output_onto("/dev/full", O_WRONLY);
+            writes.first_written = print_raw_output(block);
+            standard_output_onto("/dev/null", O_RDONLY);
+            writes.second_written = print_raw_output(c.second_write_fails ? block : "end\n");
+            return flush_output("rezed") ? 0 : 1;
+        });
+        EXPECT_FALSE(writes.first_written);
+        EXPECT_EQ(writes.second_written, !c.second_write_fails);
+        EXPECT_EQ(run.exit_status, 1);
+        EXPECT_EQ(run.stderr_text,
+                  "rezed: cannot write standard output: No space left on device\n");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/file_calls.h"
 #include "tests/support/child_run.h"
 #include "tests/support/extractable_image.h"
+#include "tests/support/fault_walk.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/test_texts.h"
 
@@ -165,20 +166,19 @@ SeamRun run_through_seam(const ScratchDir& dir, Run run, std::vector<std::string
                          const ReaderSeam& setup) {
     SeamRun result{};
     result.seam = setup;
-    const test::ChildRun child =
-        test::run_in_child(dir, "", &result.seam, sizeof result.seam, [&] {
-            std::vector<char*> argv;
-            for (std::string& argument : arguments) {
-                argv.push_back(argument.data());
-            }
-            argv.push_back(nullptr);
-            seam = result.seam;
-            use_file_calls(kSeamCalls);
-            const int status = run(static_cast<int>(arguments.size()), argv.data());
-            use_file_calls(system_file_calls());
-            result.seam = seam;
-            return status;
-        });
+    const test::ChildRun child = test::run_in_child(dir, "", &result.seam, sizeof result.seam, [&] {
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        seam = result.seam;
+        use_file_calls(kSeamCalls);
+        const int status = run(static_cast<int>(arguments.size()), argv.data());
+        use_file_calls(system_file_calls());
+        result.seam = seam;
+        return status;
+    });
     result.exit_status = child.exit_status;
     result.stdout_text = child.stdout_text;
     result.stderr_text = child.stderr_text;
@@ -337,19 +337,23 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
     for (const Walk& walk : walks()) {
         for (const bool maps : {true, false}) {
             SCOPED_TRACE(std::string(walk.what) + (maps ? "" : ", no file can be mapped"));
-            ScratchDir clean_dir;
-            walk.prepare(clean_dir);
-            const std::map<std::string, std::string> before = contents(clean_dir, walk.output_dir);
-            const SeamRun clean =
-                run_through_seam(clean_dir, walk.run, walk.arguments, {.maps = maps});
-            ASSERT_LT(clean.exit_status, 2) << clean.stderr_text;
-            ASSERT_GT(clean.seam.count, 1);
-            const std::map<std::string, std::string> written = contents(clean_dir, walk.output_dir);
-            for (int n = 1; n <= clean.seam.count; ++n) {
-                ScratchDir dir;
-                walk.prepare(dir);
-                const SeamRun run =
-                    run_through_seam(dir, walk.run, walk.arguments, {.fail_at = n, .maps = maps});
+            std::map<std::string, std::string> before;
+            std::map<std::string, std::string> written;
+            SeamRun clean{};
+            const auto run_with = [&](const ScratchDir& dir, int fail_at) {
+                return run_through_seam(dir, walk.run, walk.arguments,
+                                        {.fail_at = fail_at, .maps = maps});
+            };
+            const auto clean_run = [&](const ScratchDir& dir, int& operations) {
+                before = contents(dir, walk.output_dir);
+                clean = run_with(dir, 0);
+                ASSERT_LT(clean.exit_status, 2) << clean.stderr_text;
+                ASSERT_GT(clean.seam.count, 1);
+                written = contents(dir, walk.output_dir);
+                operations = clean.seam.count;
+            };
+            test::walk_failures(walk.prepare, clean_run, [&](const ScratchDir& dir, int n) {
+                const SeamRun run = run_with(dir, n);
                 const std::string context =
                     "operation " + std::to_string(n) + " (kind " +
                     std::to_string(static_cast<int>(run.seam.failed_kind)) + ", side " +
@@ -394,7 +398,7 @@ TEST(ReaderFaultInjection, EveryFileOperationOfInspectAndNetFailsInTurn) {
                     EXPECT_EQ(after, written) << context;
                     break;
                 }
-            }
+            });
         }
     }
 }
