@@ -33,18 +33,20 @@ bool is_master_clock(std::int64_t mhz) {
 // Moves the cursor past the blanks at it, as skip_blanks does. Between two words stand one, two
 // or three blanks, as good as random: counted from the first three bytes at once, they cost no
 // mispredicted jump, and the next argument waits for one look-up, not one for each blank. A
-// byte is read only behind one that is not the NUL; the line hardly ever ends here.
+// byte is read only behind one that is not the NUL.
 [[gnu::always_inline]] inline void skip_short_blanks(const char*& cursor) {
     const char* const at = cursor;
-    if (at[0] == '\0' || at[1] == '\0') [[unlikely]] {
-        skip_blanks(cursor);
+    if (!is_blank(at[0])) {
+        return;
+    }
+    if (at[1] == '\0') [[unlikely]] {
+        cursor = at + 1;
         return;
     }
     // Bytes of the class table and-ed, not tested one by one: a test of each would be a jump.
-    const unsigned first = blank_bit(at[0]);
-    const unsigned second = first & blank_bit(at[1]);
+    const unsigned second = blank_bit(at[1]);
     const unsigned third = second & blank_bit(at[2]);
-    cursor = at + first + second + third;
+    cursor = at + 1 + second + third;
     if (is_blank(*cursor)) [[unlikely]] {
         skip_blanks(cursor);
     }
@@ -56,48 +58,6 @@ bool is_master_clock(std::int64_t mhz) {
         ++cursor;
     }
     skip_short_blanks(cursor);
-}
-
-// The number at a digit and the byte behind its digits. Nearly every number of these commands
-// has one or two digits, and which of them a line holds is as good as random: read without a
-// branch on it, their count costs no mispredicted jump. A longer number gives end nullptr and
-// is read by the caller, the usual way.
-struct ShortDigits {
-    std::uint32_t value;
-    const char* end;
-};
-[[gnu::always_inline]] inline ShortDigits short_digits(const char* digit) {
-    const std::uint32_t first = digit_value(digit[0]);
-    const std::uint32_t second = digit_value(digit[1]);
-    const bool two = second <= 9;
-    // digit[2] is read only behind a second digit, never past the line's NUL.
-    if (two && digit_value(digit[2]) <= 9) [[unlikely]] {
-        return {0, nullptr};
-    }
-    return {two ? first * 10 + second : first, digit + 1 + static_cast<int>(two)};
-}
-
-// A numeric argument that must begin with a digit and lie in low..high: its value, or -1 when
-// it was reported (a syntax error or out of range, the note in note_format's words); and the
-// end of its digits, from where the line goes on.
-struct DigitArgument {
-    std::int64_t value;
-    const char* end;
-};
-[[gnu::always_inline]] inline DigitArgument
-small_digit_argument(CompileState& state, const char* cursor, std::int64_t low, std::int64_t high,
-                     const char* note_format) {
-    if (!is_digit(*cursor)) [[unlikely]] {
-        syntax_error_at(state, cursor);
-        return {-1, cursor};
-    }
-    const ShortDigits digits = short_digits(cursor);
-    const std::int64_t value = digits.end != nullptr ? digits.value : exact_digits(cursor);
-    if (value < low || value > high) [[unlikely]] {
-        range_error_at(state, cursor, low, high, note_format);
-        return {-1, cursor};
-    }
-    return {value, digits.end != nullptr ? digits.end : cursor};
 }
 
 // An SSID argument of MYCALL: the low four bits of its number, as the node
@@ -164,8 +124,8 @@ void speed_command(CompileState& state, const char* line) {
         syntax_error_at(state, line);
         return;
     }
-    const ShortDigits digits = short_digits(line);
-    const std::int64_t mhz = digits.end != nullptr ? digits.value : exact_digits(line);
+    const char* digits = line;
+    const std::int64_t mhz = take_short_digits(digits);
     if (!is_master_clock(mhz)) [[unlikely]] {
         range_error_noted(state, line, notes_shown(state) ? master_clock_note() : "");
         return;
@@ -261,31 +221,30 @@ void sysop_command(CompileState& state, const char* line) {
 
 void io_command(CompileState& state, const char* line) {
     skip_word_short_blanks(line);
-    const DigitArgument bit =
-        small_digit_argument(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
-    if (bit.value < 0) {
+    const char* const bit_word = line;
+    const std::optional<std::int64_t> bit =
+        take_digit_argument_in(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
+    if (!bit) {
         return;
     }
-    const char* const bit_word = line;
-    line = bit.end;
     skip_word_short_blanks(line);
-    const DigitArgument value =
-        small_digit_argument(state, line, 0, 1, "an output is %lld or %lld");
-    if (value.value < 0) {
+    const std::optional<std::int64_t> value =
+        digit_argument_in(state, line, 0, 1, "an output is %lld or %lld");
+    if (!value) {
         return;
     }
     const ConfigBlock block = state.current_block;
-    const auto mask = static_cast<std::uint16_t>(1u << bit.value);
+    const auto mask = static_cast<std::uint16_t>(1u << *bit);
     const std::uint16_t bits = block.io_bits();
     if (strict_on(state)) [[unlikely]] {
         strict_number_tail(state, bit_word);
         check_number_strictly(state, line, "IO",
-                              state.strict_memory.io[static_cast<std::size_t>(bit.value)],
-                              ((bits & mask) != 0) != (value.value == 1), "the output");
+                              state.strict_memory.io[static_cast<std::size_t>(*bit)],
+                              ((bits & mask) != 0) != (*value == 1), "the output");
     }
     // The value (0 or 1) shifted into place rather than chosen between setting and clearing:
     // which of them a line wants is as good as random.
-    block.set_io_bits(static_cast<std::uint16_t>((bits & ~mask) | (value.value << bit.value)));
+    block.set_io_bits(static_cast<std::uint16_t>((bits & ~mask) | (*value << *bit)));
 }
 
 void nocompress_command(CompileState& state, const char* line) {
