@@ -163,8 +163,11 @@ static_assert(kRateDigits * kDigitBits <= 64);
 // The mode text as scan_mode_text<false> gives it, read without a branch on each byte. A letter
 // that this master refuses sends the text to that scan again, which reports it. The digits but
 // the zeros are kept four bits each, the last lowest, and made a number once at the end: a
-// shift and an OR a byte, where growing the number itself would multiply at every one.
-ModeText scan_mode_text_quickly(CompileState& state, const char* const text_start) {
+// shift and an OR a byte, where growing the number itself would multiply at every one. Out of
+// line and on a boundary of the instruction fetch's 64-byte blocks: inlined, MODE's speed changed
+// by a twentieth with where any change elsewhere placed the handler.
+[[gnu::noinline, gnu::aligned(64)]] ModeText scan_mode_text_quickly(CompileState& state,
+                                                                   const char* const text_start) {
     const char* text = text_start;
     std::uint64_t digits = 0;
     std::uint32_t digit_bits = 0;
@@ -303,8 +306,11 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
 // master's own and has no card.
 void choose_card_program(CompileState& state, const char* line, std::uint8_t program) {
     skip_word(line);
-    if (const auto channel =
-            digit_argument_in(state, line, 1, kLastChannel, "card channels are %lld to %lld")) {
+    // Taken for the quick read of one or two digits that only a taking caller gets; nothing goes
+    // on from behind them.
+    const char* digits_end = line;
+    if (const auto channel = take_digit_argument_in(state, digits_end, 1, kLastChannel,
+                                                    "card channels are %lld to %lld")) {
         const auto ch = static_cast<std::size_t>(*channel);
         if (strict_on(state)) [[unlikely]] {
             strict_card_program(state, line, ch, program);
@@ -335,17 +341,18 @@ void choose_card_program(CompileState& state, const char* line, std::uint8_t pro
 
 void mode_command(CompileState& state, const char* line) {
     skip_word(line);
+    const char* const channel_word = line;
     const std::optional<std::int64_t> channel =
-        digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
+        take_digit_argument_in(state, line, 0, kLastChannel, "channels are %lld to %lld");
     if (!channel) {
         return;
     }
     // The solomaster has no channel 0.
     if (*channel == 0 && solo_image_current(state)) {
-        range_error_at(state, line, 1, kLastChannel, "the solomaster's channels are %lld to %lld");
+        range_error_at(state, channel_word, 1, kLastChannel,
+                       "the solomaster's channels are %lld to %lld");
         return;
     }
-    const char* const channel_word = line;
     skip_word(line);
     ModeDigits digits;
     const ModeText mode = strict_on(state) ? scan_mode_text_strictly(state, line, digits)
@@ -379,7 +386,11 @@ void parms_command(CompileState& state, const char* line) {
     const std::int64_t first = read_exact_number(line);
     skip_word(line);
     const char* const second_at = line;
-    const std::int64_t second = read_exact_number(line);
+    // Mostly a channel, of one digit or two, and the line's last word: nothing goes on from
+    // behind it.
+    const char* second_end = line;
+    const std::int64_t second =
+        is_digit(*line) ? take_short_digits(second_end) : read_exact_number(line);
     if (strict_on(state)) [[unlikely]] {
         strict_parms_line(state, selector, selector_at, first_at, second_at);
     }

@@ -25,6 +25,41 @@ bool is_master_clock(std::int64_t mhz) {
            mhz <= std::int64_t{kSpeedFactor} * kMaxMasterSpeed;
 }
 
+// 1 for a blank, else 0.
+[[gnu::always_inline]] inline unsigned blank_bit(char c) {
+    return char_class::table[static_cast<unsigned char>(c)] & char_class::blank;
+}
+
+// Moves the cursor past the blanks at it, as skip_blanks does. Between two words stand one, two
+// or three blanks, as good as random: counted from the first three bytes at once, they cost no
+// mispredicted jump, and the next argument waits for one look-up, not one for each blank. A
+// byte is read only behind one that is not the NUL.
+[[gnu::always_inline]] inline void skip_short_blanks(const char*& cursor) {
+    const char* const at = cursor;
+    if (!is_blank(at[0])) {
+        return;
+    }
+    if (at[1] == '\0') [[unlikely]] {
+        cursor = at + 1;
+        return;
+    }
+    // Bytes of the class table and-ed, not tested one by one: a test of each would be a jump.
+    const unsigned second = blank_bit(at[1]);
+    const unsigned third = second & blank_bit(at[2]);
+    cursor = at + 1 + second + third;
+    if (is_blank(*cursor)) [[unlikely]] {
+        skip_blanks(cursor);
+    }
+}
+
+// Moves the cursor past the word at it and the blanks behind them, as skip_word does.
+[[gnu::always_inline]] inline void skip_word_short_blanks(const char*& cursor) {
+    while (!char_class::has(*cursor, char_class::word_end)) {
+        ++cursor;
+    }
+    skip_short_blanks(cursor);
+}
+
 // An SSID argument of MYCALL: the low four bits of its number, as the node
 // has always taken it, or 0 when it does not begin with a digit.
 std::uint8_t ssid_argument(const char* cursor) {
@@ -84,16 +119,18 @@ void solo_command(CompileState& state, const char* line) {
 }
 
 void speed_command(CompileState& state, const char* line) {
-    skip_word(line);
-    const std::optional<std::int64_t> mhz = digit_argument(state, line);
-    if (!mhz) {
+    skip_word_short_blanks(line);
+    if (!is_digit(*line)) [[unlikely]] {
+        syntax_error_at(state, line);
         return;
     }
-    if (!is_master_clock(*mhz)) {
+    const char* digits = line;
+    const std::int64_t mhz = take_short_digits(digits);
+    if (!is_master_clock(mhz)) [[unlikely]] {
         range_error_noted(state, line, notes_shown(state) ? master_clock_note() : "");
         return;
     }
-    const auto speed = static_cast<std::uint8_t>(*mhz / kSpeedFactor);
+    const auto speed = static_cast<std::uint8_t>(mhz / kSpeedFactor);
     if (strict_on(state)) [[unlikely]] {
         check_number_strictly(state, line, "SPEED", state.strict_memory.speed,
                               state.current_block.master_speed() != speed, "the master clock");
@@ -102,7 +139,7 @@ void speed_command(CompileState& state, const char* line) {
 }
 
 void mycall_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (!is_letter(*line) && !is_digit(*line)) {
         if (strict_on(state)) [[unlikely]] {
             strict_mycall_ignored(state, line);
@@ -115,11 +152,11 @@ void mycall_command(CompileState& state, const char* line) {
     const char* const after_call = line;
     // The node's SSIDs are the range below; a suffix on its call means nothing.
     call[kCallSsidByte] = 0;
-    skip_word(line);
+    skip_word_short_blanks(line);
     const char* const ssids = *line != '\0' ? line : nullptr;
     const char* const low_word = line;
     std::uint8_t low = ssid_argument(line);
-    skip_word(line);
+    skip_word_short_blanks(line);
     const char* const high_word = line;
     std::uint8_t high = ssid_argument(line);
     if (low > high) {
@@ -149,25 +186,28 @@ void mycall_command(CompileState& state, const char* line) {
 }
 
 void mail_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (*line == '\0') {
         syntax_error_at(state, line);
         return;
     }
+    if (!strict_on(state)) [[likely]] {
+        // Read straight into the block: nothing can fail once the call is there.
+        parse_call(line, state.current_block.mail_call());
+        return;
+    }
     CallField call;
     const char* const after_call = parse_call(line, call);
-    if (strict_on(state)) [[unlikely]] {
-        const char* rest = line;
-        skip_word(rest);
-        strict_mail(state, line, after_call, rest);
-        strict_replacing(state, state.strict_memory.mail,
-                         calls_differ(state.current_block.mail_call(), call), "the mailbox call");
-    }
+    const char* rest = line;
+    skip_word(rest);
+    strict_mail(state, line, after_call, rest);
+    strict_replacing(state, state.strict_memory.mail,
+                     calls_differ(state.current_block.mail_call(), call), "the mailbox call");
     copy_call(state.current_block.mail_call(), call);
 }
 
 void sysop_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (const auto number = digit_argument_in(state, line, 0, kSysopNumberMax,
                                               "the sysop number is %lld to %lld")) {
         if (strict_on(state)) [[unlikely]] {
@@ -180,14 +220,14 @@ void sysop_command(CompileState& state, const char* line) {
 }
 
 void io_command(CompileState& state, const char* line) {
-    skip_word(line);
+    skip_word_short_blanks(line);
+    const char* const bit_word = line;
     const std::optional<std::int64_t> bit =
-        digit_argument_in(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
+        take_digit_argument_in(state, line, 0, kIoBitMax, "the outputs are bits %lld to %lld");
     if (!bit) {
         return;
     }
-    const char* const bit_word = line;
-    skip_word(line);
+    skip_word_short_blanks(line);
     const std::optional<std::int64_t> value =
         digit_argument_in(state, line, 0, 1, "an output is %lld or %lld");
     if (!value) {
@@ -202,7 +242,9 @@ void io_command(CompileState& state, const char* line) {
                               state.strict_memory.io[static_cast<std::size_t>(*bit)],
                               ((bits & mask) != 0) != (*value == 1), "the output");
     }
-    block.set_io_bits(static_cast<std::uint16_t>(*value == 1 ? bits | mask : bits & ~mask));
+    // The value (0 or 1) shifted into place rather than chosen between setting and clearing:
+    // which of them a line wants is as good as random.
+    block.set_io_bits(static_cast<std::uint16_t>((bits & ~mask) | (*value << *bit)));
 }
 
 void nocompress_command(CompileState& state, const char* line) {

@@ -27,7 +27,8 @@ constexpr std::uint32_t wrapped_digits(const char* pos) {
     return value;
 }
 // The digits at pos with their true value, held at kNumberCeiling; 0 when pos holds no digit.
-constexpr std::int64_t exact_digits(const char* pos) {
+// pos moves behind them.
+constexpr std::int64_t take_exact_digits(const char*& pos) {
     std::int64_t value = 0;
     for (std::uint32_t digit = digit_value(*pos); digit <= 9; digit = digit_value(*++pos)) {
         value = value * 10 + digit;
@@ -36,6 +37,25 @@ constexpr std::int64_t exact_digits(const char* pos) {
         }
     }
     return value;
+}
+// take_exact_digits without moving pos.
+constexpr std::int64_t exact_digits(const char* pos) {
+    return take_exact_digits(pos);
+}
+// take_exact_digits of a text that begins with a digit, for numbers that mostly have one or two
+// digits (channels, bits): the second is taken without a branch on whether it is there, since
+// one and two digits follow each other in no order that a branch could learn. The byte behind a
+// digit is read only where that digit is there, so never past the end of the text.
+constexpr std::int64_t take_short_digits(const char*& pos) {
+    const std::uint32_t first = digit_value(pos[0]);
+    const std::uint32_t second = digit_value(pos[1]);
+    const std::uint32_t has_second = second <= 9 ? 1 : 0;
+    const char* const end = pos + 1 + has_second;
+    if (is_digit(*end)) [[unlikely]] {
+        return take_exact_digits(pos);
+    }
+    pos = end;
+    return first * (1 + 9 * has_second) + second * has_second;
 }
 // read_number of a text that does not begin with a digit.
 std::int32_t read_spaced_number(const char* pos);

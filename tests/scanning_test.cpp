@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -64,6 +67,40 @@ TEST(ReadNumber, ConvertsLikeTheNodeAndKeepsTheTrueValueApart) {
     for (const NumberCase& c : cases) {
         EXPECT_EQ(read_number(c.text), c.wrapped) << c.text;
         EXPECT_EQ(read_exact_number(c.text), c.exact) << c.text;
+    }
+}
+
+// A number that begins with a digit, its value, and how many bytes it takes.
+struct DigitsCase {
+    const char* text;
+    std::int64_t value;
+    std::ptrdiff_t length;
+};
+
+TEST(TakeDigits, TheQuickReadGivesWhatTheLoopGivesAndStopsBehindTheDigits) {
+    const DigitsCase cases[] = {
+        {"7", 7, 1},
+        {"7 1", 7, 1},
+        {"9\n", 9, 1},
+        {"12", 12, 2},
+        {"12x", 12, 2},
+        {"99 1", 99, 2},
+        {"123", 123, 3}, // more digits than the quick read takes
+        {"1234 5", 1234, 4},
+        {"007", 7, 3},
+        {"0015", 15, 4},
+        {"99999999999999999999999", kNumberCeiling, 23},
+    };
+    for (const DigitsCase& c : cases) {
+        // Exactly as long as the text: a read behind its NUL is caught where the tests run
+        // with the address checks.
+        const std::vector<char> text(c.text, c.text + std::strlen(c.text) + 1);
+        const char* loop_end = text.data();
+        EXPECT_EQ(take_exact_digits(loop_end), c.value) << c.text;
+        EXPECT_EQ(loop_end - text.data(), c.length) << c.text;
+        const char* quick_end = text.data();
+        EXPECT_EQ(take_short_digits(quick_end), c.value) << c.text;
+        EXPECT_EQ(quick_end - text.data(), c.length) << c.text;
     }
 }
 

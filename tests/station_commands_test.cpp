@@ -1,3 +1,4 @@
+#include "compiler/diagnostic_records.h"
 #include "tests/support/block_cases.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@ namespace rezed {
 namespace {
 
 using test::check_line_cases;
+using test::CompileFixture;
 using test::error_at;
 using test::kRange;
 using test::kSsidRange;
@@ -93,10 +95,14 @@ TEST(SpeedCommand, TakesFourToSixteenMegahertzInStepsOfFour) {
         {"8 MHz", {"SPEED 8"}, "", {{16, {2}}}},
         {"12 MHz, unit glued on", {"sp 12MHz"}, "", {{16, {3}}}},
         {"16 MHz", {"SPEED 16"}, "", {{16, {4}}}},
+        {"leading zero", {"SPEED 016"}, "", {{16, {4}}}},
+        {"one digit, unit glued on", {"sp 8MHz"}, "", {{16, {2}}}},
         {"later line wins", {"SPEED 8", "SPEED 16"}, "", {{16, {4}}}},
         {"0", {"SPEED 0"}, error_at(1, kRange)},
         {"10", {"SPEED 10"}, error_at(1, kRange)},
         {"20", {"SPEED 20"}, error_at(1, kRange)},
+        {"99", {"SPEED 99"}, error_at(1, kRange)},
+        {"three digits", {"SPEED 160"}, error_at(1, kRange)},
         {"wraps to 4 in 32 bits", {"SPEED 4294967300"}, error_at(1, kRange)},
         {"wraps to 8 in 32 bits", {"SPEED 4294967304"}, error_at(1, kRange)},
         {"missing", {"SPEED"}, error_at(1, kSyntax)},
@@ -183,17 +189,78 @@ TEST(IoCommand, SetsAndClearsOneOutputBit) {
         {"lowest bit", {"IO 0 1"}, "", {{12, {0x00, 0x01}}}}, // io_bits, high byte first
         {"bit 8", {"IO 8 1"}, "", {{12, {0x01, 0x00}}}},
         {"highest bit", {"IO 15 1"}, "", {{12, {0x80, 0x00}}}},
+        {"leading zeros", {"IO 0015 01"}, "", {{12, {0x80, 0x00}}}},
+        {"text glued to the bit", {"IO 12x 1"}, "", {{12, {0x10, 0x00}}}},
+        {"text glued to the value", {"IO 3 1x"}, "", {{12, {0x00, 0x08}}}},
         {"set, set, clear", {"IO 15 1", "I 3 1", "IO 15 0"}, "", {{12, {0x00, 0x08}}}},
         {"bit 16", {"IO 16 1"}, error_at(1, kRange)},
+        {"bit 99", {"IO 99 1"}, error_at(1, kRange)},
+        {"bit of three digits", {"IO 100 1"}, error_at(1, kRange)},
         {"bit 16, value not looked at", {"IO 16 x"}, error_at(1, kRange)},
         {"bit wraps to 0 in 32 bits", {"IO 4294967296 1"}, error_at(1, kRange)},
         {"value missing", {"IO 3"}, error_at(1, kSyntax)},
         {"value a letter", {"IO 3 x"}, error_at(1, kSyntax)},
         {"bit a letter", {"IO x 1"}, error_at(1, kSyntax)},
         {"value 2", {"IO 3 2"}, error_at(1, kRange)},
+        {"value 10", {"IO 3 10"}, error_at(1, kRange)},
         {"value wraps to 1 in 32 bits", {"IO 3 4294967297"}, error_at(1, kRange)},
     };
     check_line_cases(cases);
+}
+
+// However many blanks and tabs stand between the words, the same arguments are read; a blank
+// at the end of the line is no argument.
+TEST(StationCommands, TakeTheirArgumentsBehindAnyRunOfBlanks) {
+    const LineCase cases[] = {
+        {"one to four blanks", {"IO\t3 \t1", "IO  \t 5\t \t 1"}, "", {{12, {0x00, 0x28}}}},
+        {"five blanks", {"IO \t \t 3 \t\t \t1"}, "", {{12, {0x00, 0x08}}}},
+        {"blank at the end, value missing", {"IO 3 "}, error_at(1, kSyntax)},
+        {"blanks at the end, bit missing", {"IO \t\t "}, error_at(1, kSyntax)},
+        {"SPEED behind four blanks", {"SPEED \t \t12"}, "", {{16, {3}}}},
+        {"SPEED behind blanks at the end", {"SPEED  "}, error_at(1, kSyntax)},
+        {"SYSOP behind three tabs", {"S\t\t\t258"}, "", {{10, {0x01, 0x02}}}},
+        {"MAIL behind four blanks", {"MAIL    qx1bbs-1"}, "", {{17, call("QX1BBS", 0x31)}}},
+        {"MAIL behind blanks at the end", {"MAIL \t "}, error_at(1, kSyntax)},
+        {"MYCALL behind runs of one to five",
+         {"MYCALL     qx3nod \t \t 3\t\t\t\t\t10"},
+         "",
+         {{0, call("QX3NOD", 0)}, {8, {3, 10}}}},
+        {"MYCALL with a blank at the end",
+         {"MYCALL qx3nod 5 "},
+         "",
+         {{0, call("QX3NOD", 0)}, {8, {0, 5}}}},
+        {"MYCALL with three blanks at the end",
+         {"MYCALL qx3nod 5   "},
+         "",
+         {{0, call("QX3NOD", 0)}, {8, {0, 5}}}},
+    };
+    check_line_cases(cases);
+}
+
+// A diagnostic behind a run of blanks points at the argument, not into the run.
+TEST(StationCommands, PointAtTheArgumentBehindARunOfBlanks) {
+    struct ColumnCase {
+        const char* line;
+        std::int64_t column; // counted by hand, from 1
+        std::int64_t end_column;
+    };
+    const ColumnCase cases[] = {
+        // 1234567890123
+        {"IO \t 3\t\t 2", 10, 11},
+        {"IO  \t16 1", 6, 8},
+        {"SPEED  \t 10", 10, 12},
+        {"SYSOP\t \t \t70000", 11, 16},
+    };
+    for (const ColumnCase& c : cases) {
+        CompileFixture fixture;
+        DiagnosticRecords sink;
+        fixture.state().sink = &sink;
+        fixture.compile(std::string(c.line) + "\nEND\n");
+        ASSERT_FALSE(sink.records.empty()) << c.line;
+        EXPECT_EQ(sink.records.front().text, kRange) << c.line;
+        EXPECT_EQ(sink.records.front().range.column, c.column) << c.line;
+        EXPECT_EQ(sink.records.front().range.end_column, c.end_column) << c.line;
+    }
 }
 
 } // namespace
