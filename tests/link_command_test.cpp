@@ -53,6 +53,10 @@ TEST(LinksCommand, EntersAndUpdatesRowsByCallAndRoute) {
          {"LINKS 1 qx2abc-5", "LINKS 1 qx2abc"},
          "",
          {row(0, "QX2ABC", 0x35, 1, 0), row(1, "QX2ABC", 0x00, 1, 0)}},
+        {"SSID 9 is not SSID 1",
+         {"LINKS 1 qx2abc-1", "LINKS 1 qx2abc-9"},
+         "",
+         {row(0, "QX2ABC", 0x31, 1, 0), row(1, "QX2ABC", 0x39, 1, 0)}},
         {"SSID 0 written without",
          {"LINKS 1 qx2abc-0", "LINKS 1 qx2abc"},
          "",
@@ -145,6 +149,21 @@ TEST(LinksCommand, RefusesTheNodesOwnCallWithoutSsid) {
          {row(0, "QX3NOD", 0x00, 1, 0), {0, {'Q', 'X', '3', 'N', 'O', 'D', 0}}, {8, {0, 0}}}},
     };
     check_line_cases(cases);
+}
+
+// A file name with a suffix gives the default call an SSID byte: the six characters alone make
+// the call written without SSID the node's own.
+TEST(LinksCommand, RefusesTheOwnCallOfAFileNameWithAnSsid) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"LINKS 1 qx1abc", error_at(1, kWithoutSsid)},
+        {"LINKS 1 qx1abc-3", ""},
+    };
+    for (const auto& [line, diagnostics] : cases) {
+        test::CompileFixture fixture("QX1ABC-3.PAR");
+        fixture.line(std::string(line) + "\n");
+        EXPECT_EQ(fixture.diagnostics(), diagnostics) << line;
+        EXPECT_EQ(fixture.block().link(0).is_free(), !diagnostics.empty()) << line;
+    }
 }
 
 TEST(LinksCommand, StoresTheCodeOfTheParameterCharacter) {

@@ -54,6 +54,7 @@ TEST(LinkIndex, FollowsTheBlockItIsGiven) {
     const ConfigBlock normal = init_master_images(*images, "QX1ABC.PAR");
     const ConfigBlock solo = config_block_of(images->solo);
     copy_call(solo.link(2).call(), call_of("QX4GHI"));
+    solo.link(2).call()[kCallSsidByte] = 0x33; // the SSID is no part of the key
     LinkIndex index;
     index.follow(normal);
     index.enter(0, key("QX2ABC"));
@@ -61,6 +62,23 @@ TEST(LinkIndex, FollowsTheBlockItIsGiven) {
     EXPECT_EQ(index.rows_with(key("QX2ABC"), 20), 0u);
     EXPECT_EQ(index.rows_with(key("QX4GHI"), 20), 0b100u);
     EXPECT_EQ(index.free_rows(4), 0b1011u);
+}
+
+// The first three calls share the last slot of the index, so the second and third are found
+// only after the search has wrapped round to the first slots; the fourth call's own slot is the
+// first, which the wrapped search has taken.
+TEST(LinkIndex, FindsCallsThatShareASlot) {
+    auto images = std::make_unique<MasterImages>();
+    LinkIndex index;
+    index.follow(init_master_images(*images, "QX1ABC.PAR"));
+    const char* const calls[] = {"QX1AAS", "QX1ADG", "QX1BGT", "QX1ABG"};
+    for (std::size_t row = 0; row < std::size(calls); ++row) {
+        index.enter(row, key(calls[row]));
+    }
+    for (std::size_t row = 0; row < std::size(calls); ++row) {
+        EXPECT_EQ(index.rows_with(key(calls[row]), 20), std::uint32_t{1} << row) << calls[row];
+    }
+    EXPECT_EQ(index.rows_with(key("QX1CBB"), 20), 0u); // the same slot, in no row
 }
 
 } // namespace
