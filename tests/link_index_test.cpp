@@ -64,9 +64,9 @@ TEST(LinkIndex, FollowsTheBlockItIsGiven) {
     EXPECT_EQ(index.free_rows(4), 0b1011u);
 }
 
-// The first three calls share the last slot of the index, so the second and third are found
-// only after the search has wrapped round to the first slots; the fourth call's own slot is the
-// first, which the wrapped search has taken.
+// Under the index's hash the first three calls share its last slot, so the second and third
+// are found only after the search has wrapped round to the first slots; the fourth call's own
+// slot is the first, which the wrapped search has taken.
 TEST(LinkIndex, FindsCallsThatShareASlot) {
     auto images = std::make_unique<MasterImages>();
     LinkIndex index;
