@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,8 @@ constexpr const char* kReferring = "MYCALL qx1abc 0 7\n"       // line 0
                                    "LINKS 2 qx5bbs\n"          // 7: two nodes answer to it
                                    "MAIL qx2bcd-1 x\n"         // 8
                                    "* qx2bcd\n"                // 9
+                                   "LINKS 1 2qx1\n"            // 10
+                                   "LINKS 2qx1 qx3cde\n"       // 11: a way that reads as a port
                                    "END\n";
 // Neither node is on SSID 0, so a call without SSID names both.
 constexpr const char* kMailbox = "MYCALL qx5bbs 4 7\nSPEED 8\nMODE 1 1200\nPARMS s 1 4\nEND\n";
@@ -363,6 +366,10 @@ TEST_F(LspFeatures, HoversOverTheWordsThatNameANodeAndOverNoWordBesideThem) {
         {8, 6, leaf, "the mailbox"},
         {8, 14, "", "a word behind the mailbox"},
         {9, 3, "", "a comment"},
+        {4, 6, "", "a way that is a port"},
+        {6, 8, "", "a way that names no row"},
+        {11, 7, "2qx1: no node of this directory's network",
+         "a via station whose call begins with a digit"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(hover("QX1ABC.PAR", c.line, c.character), c.shown) << c.what;
@@ -456,6 +463,53 @@ TEST_F(LspFeatures, GoesToADefinitionOnlyFromAWordThatRefersToANodeOrARow) {
         ASSERT_TRUE(place.is_object()) << c.what << ": " << place;
         EXPECT_EQ(place["uri"], uri(c.file)) << c.what;
         EXPECT_EQ(place["range"]["start"]["line"], c.at_line) << c.what;
+    }
+}
+
+TEST_F(LspFeatures, GoesFromAViaStationToTheLineThatLastWroteTheRowTheLinkIsRoutedVia) {
+    const struct {
+        const char* text; // the last line routes via a station, or means to
+        int character;    // of the way in the last line
+        int at_line;      // -1: no definition
+        int begin;        // of the neighbour's call there
+        int end;
+        const char* what;
+    } cases[] = {
+        {"LINKS qx9zzz qx2bcd\nLINKS 1 qx2bcd\nLINKS qx2bcd qx3cde\n", 8, 1, 8, 14,
+         "a line above that can't link enters no row"},
+        {"LINKS 1 qx1abc\nLINKS 2 qx1abc-1\nLINKS qx1abc-1 qx3cde\n", 7, 1, 8, 16,
+         "a line above that links the node's own call without SSID enters no row"},
+        {"LINKS 1 qx2bcd x\nLINKS qx2bcd qx3cde\n", 7, 0, 8, 14,
+         "a row is written despite an unknown link parameter"},
+        {"LINKS 1 qx2bcd\nLINKS 1 qx4def\nLINKS 1 qx2bcd #\nLINKS qx2bcd qx3cde\n", 7, 2, 8,
+         14, "a row written again by a later line"},
+        {"LINKS 1 qx2bcd-3\nLINKS 2 qx2bcd\nLINKS qx2bcd qx3cde\n", 7, 1, 8, 14,
+         "a way without SSID passes a row with one"},
+        {"LINKS 1 2\nLINKS 2 qx3cde\n", 6, 0, 8, 9,
+         "a station of the table that reads as a port too"},
+        {"LINKS 1 qx2bcd\nLINKS 1 qx3cde\n", 6, -1, 0, 0, "a port"},
+        {"LINKS 1 qx2bcd\nEND\nLINKS qx2bcd qx3cde\n", 7, -1, 0, 0,
+         "a line behind END is not read"},
+    };
+    int document = 0;
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        const std::string name = "file:///elsewhere/" + std::to_string(++document) + "/QX1ABC.PAR";
+        session_.open(name, text);
+        const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+        const json place = result("textDocument/definition",
+                                  {{"textDocument", {{"uri", name}}},
+                                   {"position", {{"line", last}, {"character", c.character}}}});
+        if (c.at_line < 0) {
+            EXPECT_TRUE(place.is_null()) << c.what << ": " << place;
+            continue;
+        }
+        ASSERT_TRUE(place.is_object()) << c.what << ": " << place;
+        EXPECT_EQ(place["uri"], name) << c.what;
+        EXPECT_EQ(place["range"]["start"], json({{"line", c.at_line}, {"character", c.begin}}))
+            << c.what;
+        EXPECT_EQ(place["range"]["end"], json({{"line", c.at_line}, {"character", c.end}}))
+            << c.what;
     }
 }
 
