@@ -57,6 +57,7 @@ const StrictCase kCases[] = {
      "PARMS t 30 ; channel 0, the text after ; a comment"},
     {"number-tail", "SPEED 8MHz", "'MHz' behind 8 is ignored", 1, 8, "SPEED 8;MHz"},
     {"number-tail", "MODE 3x 1200", "'x' behind 3 is ignored", 1, 7, "MODE 3 1200"},
+    {"number-tail", "IO 3x 1", "'x' behind 3 is ignored", 1, 5, "IO 3 1"},
     // A byte outside printable ASCII, DEL included, is quoted as \xHH.
     {"number-tail", "SPEED 8\x7F", "'\\x7F' behind 8 is ignored", 1, 8, "SPEED 8 ; \x7E"},
     // A quoted word shows its first 32 bytes.
