@@ -20,6 +20,9 @@ std::optional<std::string> make_file(std::string_view kind, std::size_t lines, s
     if (kind == "random") {
         return rezed::bench::random_parameter_file(lines, seed);
     }
+    if (kind == "plain" || kind == "grouped") {
+        return rezed::bench::plain_parameter_file(lines, seed, kind == "grouped");
+    }
     if (kind == "errors") {
         return rezed::bench::error_parameter_file(lines);
     }
@@ -36,7 +39,8 @@ int main(int argc, char** argv) {
     if (!made) {
         std::fprintf(
             stderr,
-            "usage: make_parameter_file mixed|shuffled|random|errors <lines> <file> [seed]\n");
+            "usage: make_parameter_file mixed|shuffled|random|plain|grouped|errors <lines> <file> "
+            "[seed]\n");
         return 2;
     }
     const std::string& text = *made;

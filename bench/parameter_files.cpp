@@ -1,5 +1,6 @@
 #include "bench/parameter_files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -369,6 +370,21 @@ std::string random_line(std::uint64_t seed, std::size_t number) {
     return line;
 }
 
+// One line of each kind that random_line draws, in the same shares, each written the one plain
+// way: the word in full and upper case, one blank between the words, the same values.
+constexpr std::array<const char*, 16> kPlainLines = {
+    "* the node at the water tower\n", "\n", "MODE 3 1200\n", "MODE 5 9600 d\n",
+    "PARMS T 100 3\n", "PARMS I 150\n", "TERMINAL 3\n", "AX25 4\n",
+    "LINKS 1 qx1n0-1\n", "LINKS 2 qx1n1-2 @\n", "LINKS 3 qx1n2-3\n", "SYSOP 12345\n",
+    "MAIL qx1bbs-2\n", "IO 7 1\n", "NOCOMPRESS\n", "SPEED 8\n",
+};
+
+// The kind of plain line that body line `number` draws.
+std::size_t plain_kind(std::uint64_t seed, std::size_t number) {
+    LineRandom random(seed, number);
+    return static_cast<std::size_t>(random.below(static_cast<int>(kPlainLines.size())));
+}
+
 // Each reports exactly one error, whatever came before it.
 constexpr std::array<const char*, 12> kErrorLines = {
     "SPEED 10\n", "MODE 16 1200\n", "SYSOP x\n",    "FOO\n",  "NOC\n",         "LINKS 16 qx2def\n",
@@ -430,6 +446,23 @@ std::string random_parameter_file(std::size_t lines, std::uint64_t seed) {
     const std::size_t head_lines = static_cast<std::size_t>(kPortLinks) + 2;
     for (std::size_t i = 0; i + head_lines + 1 < lines; ++i) {
         text += random_line(seed, i);
+    }
+    text += "END\n";
+    return text;
+}
+
+std::string plain_parameter_file(std::size_t lines, std::uint64_t seed, bool grouped) {
+    const std::size_t head_lines = static_cast<std::size_t>(kPortLinks) + 2;
+    std::vector<std::size_t> kinds;
+    for (std::size_t i = 0; i + head_lines + 1 < lines; ++i) {
+        kinds.push_back(plain_kind(seed, i));
+    }
+    if (grouped) {
+        std::sort(kinds.begin(), kinds.end());
+    }
+    std::string text = mixed_head();
+    for (const std::size_t kind : kinds) {
+        text += kPlainLines[kind];
     }
     text += "END\n";
     return text;

@@ -22,6 +22,12 @@ std::string shuffled_parameter_file(std::size_t lines, std::uint64_t seed);
 // compiles without an error or a warning.
 std::string random_parameter_file(std::size_t lines, std::uint64_t seed);
 
+// A file of exactly `lines` lines for a solomaster whose body lines are of the kinds and in the
+// shares of random_parameter_file, each kind written the one plain way: in the order drawn by
+// `seed`, or grouped kind by kind. Both hold the same lines, so that the two show what the order
+// alone costs. It compiles without an error or a warning.
+std::string plain_parameter_file(std::size_t lines, std::uint64_t seed, bool grouped);
+
 // A file of exactly `lines` lines, each of which reports one error; it has no END.
 std::string error_parameter_file(std::size_t lines);
 

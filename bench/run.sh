@@ -102,6 +102,17 @@ for kind in random shuffled mixed; do
 done
 rm -f "$work"/SHUFFLED10000000.PAR "$work"/MIXED10000000.PAR
 
+# What the order alone costs: the kinds of line of the random mix in its shares, each written the
+# one plain way, in a random order and grouped kind by kind; the same lines, so the difference is
+# the cost of a next command that cannot be foreseen, which the random mix pays on top of its
+# varied spelling.
+for kind in plain grouped; do
+    "$build/bench/make_parameter_file" "$kind" 1000000 "$work/${kind^^}1000000.PAR"
+    (cd "$work" && "$rezed" "${kind^^}1000000.PAR" 2>/dev/null)
+done
+compare order "$work" 10 "$rezed -y PLAIN1000000.PAR" "$rezed -y GROUPED1000000.PAR" \
+    "$awk_counter 'END { print NR }' PLAIN1000000.PAR"
+
 # One diagnostic on every line, against the clean mix of as many lines; standard error goes to
 # /dev/null, as hyperfine sends it.
 "$build/bench/make_parameter_file" errors 1000000 "$work/ERR1000000.PAR"

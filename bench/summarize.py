@@ -108,6 +108,14 @@ for kind, label in mixes:
           f"{memory[10000000]:.0f} KiB (10^7 lines); target constant and under 4 MiB: "
           f"{'met' if constant and max(memory.values()) < 4096 else 'MISSED'}")
 
+if invocations_of("order"):
+    print("  what the order alone costs: the random mix's kinds of line, each written one plain way:")
+    print(f"    in a random order {ms(median_time('order', 0))}, grouped kind by kind "
+          f"{ms(median_time('order', 1))}, mawk over the first {ms(median_time('order', 2))}")
+    value, spread_low, spread_high = ratio("order", 0, 1)
+    print(f"    random order / grouped: {value:.2f}x (spread {spread_low:.2f} to {spread_high:.2f}); "
+          f"random order / mawk: {ratio('order', 0, 2)[0]:.2f}x (no target: a measure of the floor)")
+
 print()
 print("3. One diagnostic on every line of 10^6, against the clean mix of 10^6 lines:")
 print(f"  errors {ms(median_time('errors_1000000', 0))}, mix {ms(median_time('errors_1000000', 1))}")

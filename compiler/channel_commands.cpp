@@ -305,7 +305,7 @@ void set_tx_delay(CompileState& state, std::int64_t delay, std::int64_t channel,
 // TERMINAL and AX25: which program the channel's card gets. Channel 0 is the
 // master's own and has no card.
 void choose_card_program(CompileState& state, const char* line, std::uint8_t program) {
-    skip_word(line);
+    skip_word_short_blanks(line);
     // Taken for the quick read of one or two digits that only a taking caller gets; nothing goes
     // on from behind them.
     const char* digits_end = line;

@@ -25,41 +25,6 @@ bool is_master_clock(std::int64_t mhz) {
            mhz <= std::int64_t{kSpeedFactor} * kMaxMasterSpeed;
 }
 
-// 1 for a blank, else 0.
-[[gnu::always_inline]] inline unsigned blank_bit(char c) {
-    return char_class::table[static_cast<unsigned char>(c)] & char_class::blank;
-}
-
-// Moves the cursor past the blanks at it, as skip_blanks does. Between two words stand one, two
-// or three blanks, as good as random: counted from the first three bytes at once, they cost no
-// mispredicted jump, and the next argument waits for one look-up, not one for each blank. A
-// byte is read only behind one that is not the NUL.
-[[gnu::always_inline]] inline void skip_short_blanks(const char*& cursor) {
-    const char* const at = cursor;
-    if (!is_blank(at[0])) {
-        return;
-    }
-    if (at[1] == '\0') [[unlikely]] {
-        cursor = at + 1;
-        return;
-    }
-    // Bytes of the class table and-ed, not tested one by one: a test of each would be a jump.
-    const unsigned second = blank_bit(at[1]);
-    const unsigned third = second & blank_bit(at[2]);
-    cursor = at + 1 + second + third;
-    if (is_blank(*cursor)) [[unlikely]] {
-        skip_blanks(cursor);
-    }
-}
-
-// Moves the cursor past the word at it and the blanks behind them, as skip_word does.
-[[gnu::always_inline]] inline void skip_word_short_blanks(const char*& cursor) {
-    while (!char_class::has(*cursor, char_class::word_end)) {
-        ++cursor;
-    }
-    skip_short_blanks(cursor);
-}
-
 // An SSID argument of MYCALL: the low four bits of its number, as the node
 // has always taken it, or 0 when it does not begin with a digit.
 std::uint8_t ssid_argument(const char* cursor) {

@@ -49,6 +49,44 @@ struct NumberCase {
     std::int64_t exact;
 };
 
+// The gap counted from three bytes at once lands where the loop lands, for every line of up to
+// six bytes built of blanks of each kind, word bytes and the NUL, from every place in it; each
+// line is copied to a buffer of its own size, so that a read behind the NUL shows under the
+// sanitizers.
+TEST(SkipShortBlanks, LandsWhereTheLoopLandsAndReadsNothingBehindTheNul) {
+    const char bytes[] = {' ', '\t', '\r', '\n', 'x', '\v', '\0'};
+    std::vector<std::size_t> digits(6, 0);
+    for (;;) {
+        std::string line;
+        for (const std::size_t d : digits) {
+            line += bytes[d];
+        }
+        const std::string text = line.substr(0, line.find('\0'));
+        for (std::size_t from = 0; from <= text.size(); ++from) {
+            std::vector<char> exact(text.begin(), text.end());
+            exact.push_back('\0');
+            const char* loop = exact.data() + from;
+            const char* counted = loop;
+            skip_blanks(loop);
+            skip_short_blanks(counted);
+            ASSERT_EQ(counted - exact.data(), loop - exact.data()) << '"' << text << "\" " << from;
+            const char* word_loop = exact.data() + from;
+            const char* word_counted = word_loop;
+            skip_word(word_loop);
+            skip_word_short_blanks(word_counted);
+            ASSERT_EQ(word_counted - exact.data(), word_loop - exact.data())
+                << '"' << text << "\" " << from;
+        }
+        std::size_t at = 0;
+        while (at < digits.size() && ++digits[at] == sizeof bytes) {
+            digits[at++] = 0;
+        }
+        if (at == digits.size()) {
+            break;
+        }
+    }
+}
+
 TEST(ReadNumber, ConvertsLikeTheNodeAndKeepsTheTrueValueApart) {
     const NumberCase cases[] = {
         {"", 0, 0},
