@@ -116,7 +116,7 @@ std::uint8_t link_param_code(CompileState& state, const char* text) {
 
 void links_command(CompileState& state, const char* line) {
     state.link_index.follow(state.current_block);
-    skip_word(line);
+    skip_word_short_blanks(line);
     const char* const way = line;
     const std::optional<std::uint8_t> route = way_route(state, line);
     // The solomaster has no port 0.
@@ -124,7 +124,7 @@ void links_command(CompileState& state, const char* line) {
         line_error_at(state, *way == '\0' ? nullptr : way, "can't link");
         return;
     }
-    skip_word(line);
+    skip_word_short_blanks(line);
     if (*line == '\0' || is_comment_start(*line)) {
         syntax_error_at(state, line);
         return;
@@ -144,7 +144,7 @@ void links_command(CompileState& state, const char* line) {
         line_error_at(state, call_at, "can't link without SSID");
         return;
     }
-    skip_word(line);
+    skip_word_short_blanks(line);
     // The row is written even after an unknown parameter: later lines may
     // route via it, and the error keeps the file from being built anyway.
     const std::uint8_t code = link_param_code(state, line);
