@@ -1,6 +1,6 @@
 // Where a call of a parameter line is defined: a neighbour's call in LINKS (or the mailbox in
-// MAIL) at the MYCALL line of that node's file, a via station at the LINKS line that put it
-// into the table.
+// MAIL) at the MYCALL line of that node's file, a via station at the LINKS line that last wrote
+// the row the compiler routes the link via.
 #pragma once
 
 #include "lsp/document_context.h"

@@ -45,6 +45,10 @@ std::optional<CommandWord> command_word_at(const DocumentContext& context, std::
 // nullptr when there is none or no network.
 const Node* node_named_by(const DocumentContext& context, std::string_view word);
 
+// The LINKS line of the document that last wrote, above line, the row that line's link is
+// routed via, at that line's neighbour; nullopt where the compiler routes line via no row.
+std::optional<FilePlace> via_row_place(const DocumentContext& context, std::size_t line);
+
 // Where the node's MYCALL line lies in its file (its first line when the call comes from the
 // file name or from an image).
 FilePlace call_line_of(const Node& node);

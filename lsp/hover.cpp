@@ -107,9 +107,12 @@ std::optional<HoverText> hover_at(const DocumentContext& context, std::size_t li
     if (keyword == "LINKS" && index == 3) {
         return HoverText{{line, word.begin, word.begin + 1}, link_param_text(source[word.begin])};
     }
-    // A neighbour in LINKS, a via station (a way that is no port) or the mailbox.
-    const bool via = keyword == "LINKS" && index == 1 && !is_digit(source[word.begin]);
-    if ((via || names_a_node(*at_cursor)) && context.network != nullptr) {
+    // A neighbour in LINKS, a via station (a way the line's link is routed via) or the mailbox.
+    if (context.network == nullptr) {
+        return std::nullopt;
+    }
+    const bool via = is_way(*at_cursor) && via_row_place(context, line).has_value();
+    if (via || names_a_node(*at_cursor)) {
         return HoverText{whole, call_hover_text(context, at_cursor->text())};
     }
     return std::nullopt;

@@ -100,28 +100,40 @@ std::string parms_effect(const CompileState& state, const std::vector<std::strin
     return "nothing stored";
 }
 
-std::string links_effect(const CompileState& state) {
+// The first row that the line just compiled wrote.
+std::optional<std::size_t> row_written(const CompileState& state) {
     for (std::size_t row = 0; row < kLinkRowCount; ++row) {
-        if (state.written_by.link_row[row] != state.physical_line) {
-            continue;
+        if (state.written_by.link_row[row] == state.physical_line) {
+            return row;
         }
-        const LinkEntry entry = state.current_block.link(row);
-        std::string way;
-        if ((entry.route() & kRouteViaRow) != 0) {
-            const std::size_t via = entry.route() & ~kRouteViaRow;
-            way = format_text("via %s (row %zu)",
-                              shown_call(state.current_block.link(via).call()).c_str(), via);
-        } else {
-            way = format_text("on port %u", entry.route());
-        }
-        const LinkParam* param = find_link_param_by_code(entry.link_param());
-        return format_text("row %zu: %s %s, ", row, shown_call(entry.call()).c_str(),
-                           way.c_str()) +
-               (param == nullptr ? "no parameter"
-                                 : format_text("parameter %c (code 0x%02X)", param->character,
-                                               param->code));
     }
-    return "nothing stored";
+    return std::nullopt;
+}
+
+// The row that the route of a link row goes via, or nullopt for a port.
+std::optional<std::size_t> via_row(const LinkEntry& entry) {
+    if ((entry.route() & kRouteViaRow) == 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(entry.route() & ~kRouteViaRow);
+}
+
+std::string links_effect(const CompileState& state) {
+    const std::optional<std::size_t> row = row_written(state);
+    if (!row) {
+        return "nothing stored";
+    }
+    const LinkEntry entry = state.current_block.link(*row);
+    const std::optional<std::size_t> via = via_row(entry);
+    const std::string way =
+        via ? format_text("via %s (row %zu)",
+                          shown_call(state.current_block.link(*via).call()).c_str(), *via)
+            : format_text("on port %u", entry.route());
+    const LinkParam* param = find_link_param_by_code(entry.link_param());
+    return format_text("row %zu: %s %s, ", *row, shown_call(entry.call()).c_str(), way.c_str()) +
+           (param == nullptr
+                ? "no parameter"
+                : format_text("parameter %c (code 0x%02X)", param->character, param->code));
 }
 
 // What the line of the command keyword left in the block of state.
@@ -174,23 +186,52 @@ std::string effect(const CompileState& state, std::string_view keyword,
     return "nothing stored";
 }
 
+// The compiler's run over a parameter file up to one of its physical lines and then over that
+// line, as the line loop takes them.
+class LineRun {
+  public:
+    LineRun(std::string_view text, std::string_view path, std::size_t line)
+        : images_(std::make_unique<MasterImages>()),
+          state_(*images_, init_master_images(*images_, default_call_name(path).c_str()), nullptr) {
+        const TextLines lines(text);
+        const std::string_view before = text.substr(0, lines.start(line));
+        if (before.find(kCtrlZ) != std::string_view::npos) {
+            unread_ = "not read: a Ctrl-Z above ends the file";
+            return;
+        }
+        compile_lines(state_, before);
+        if (state_.end_seen) {
+            unread_ = "not read: it stands after END";
+            return;
+        }
+        errors_before_ = state_.error_count;
+        compile_lines(state_,
+                      text.substr(lines.start(line), lines.start(line + 1) - lines.start(line)));
+    }
+
+    // Why the line was not compiled, or nullptr when it was.
+    const char* unread() const { return unread_; }
+    // The state behind the line.
+    const CompileState& state() const { return state_; }
+    // Whether the line reported an error.
+    bool line_erred() const { return state_.error_count > errors_before_; }
+
+  private:
+    std::unique_ptr<MasterImages> images_;
+    CompileState state_;
+    const char* unread_ = nullptr;
+    std::int64_t errors_before_ = 0;
+};
+
 } // namespace
 
 std::string stored_by_line(std::string_view text, std::string_view path, std::size_t line) {
+    const LineRun run(text, path, line);
+    if (run.unread() != nullptr) {
+        return run.unread();
+    }
+    const CompileState& state = run.state();
     const TextLines lines(text);
-    const std::string_view before = text.substr(0, lines.start(line));
-    if (before.find(kCtrlZ) != std::string_view::npos) {
-        return "not read: a Ctrl-Z above ends the file";
-    }
-    const auto images = std::make_unique<MasterImages>();
-    const std::string name = default_call_name(path);
-    CompileState state(*images, init_master_images(*images, name.c_str()), nullptr);
-    compile_lines(state, before);
-    if (state.end_seen) {
-        return "not read: it stands after END";
-    }
-    const std::int64_t errors = state.error_count;
-    compile_lines(state, text.substr(lines.start(line), lines.start(line + 1) - lines.start(line)));
     const std::string_view source = lines.line(line);
     const LineWords words = line_words(source);
     if (words.command == nullptr) {
@@ -201,7 +242,7 @@ std::string stored_by_line(std::string_view text, std::string_view path, std::si
     const std::optional<std::size_t> channel = channel_argument(words, source);
     const bool written_anyway = keyword == "MODE" && channel &&
                                 state.written_by.channel[*channel] == state.physical_line;
-    if (state.error_count > errors && !written_anyway) {
+    if (run.line_erred() && !written_anyway) {
         return "nothing stored: the line has an error";
     }
     std::vector<std::string_view> args;
@@ -209,6 +250,25 @@ std::string stored_by_line(std::string_view text, std::string_view path, std::si
         args.push_back(word.in(source));
     }
     return effect(state, keyword, args);
+}
+
+std::optional<std::size_t> via_row_line(std::string_view text, std::string_view path,
+                                        std::size_t line) {
+    const LineRun run(text, path, line);
+    if (run.unread() != nullptr) {
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> row = row_written(run.state());
+    if (!row) {
+        return std::nullopt;
+    }
+    const std::optional<std::size_t> via = via_row(run.state().current_block.link(*row));
+    // Its writer is a line above: no row is routed via itself, so the line leaves that row alone.
+    const std::int64_t written = via ? run.state().written_by.link_row[*via] : 0;
+    if (written <= 0) {
+        return std::nullopt;
+    }
+    return static_cast<std::size_t>(written - 1);
 }
 
 } // namespace rezed::lsp

@@ -58,4 +58,8 @@ bool names_a_node(const CommandWord& word) {
            (word.keyword == "MAIL" && word.index == 1);
 }
 
+bool is_way(const CommandWord& word) {
+    return word.keyword == "LINKS" && word.index == 1;
+}
+
 } // namespace rezed::lsp

@@ -51,4 +51,7 @@ std::optional<CommandWord> command_word_at(std::string_view line, std::size_t co
 // True for a word that names another node by its call: a LINKS neighbour or the MAIL mailbox.
 bool names_a_node(const CommandWord& word);
 
+// True for the way of a LINKS line: a port or a station of the link table.
+bool is_way(const CommandWord& word);
+
 } // namespace rezed::lsp

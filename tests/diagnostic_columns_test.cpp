@@ -21,6 +21,7 @@ struct ColumnCase {
     std::int64_t column; // counted by hand, from 1
     std::int64_t end_column;
     const char* note;
+    bool solo = false; // SOLO stands in front of kBefore
 };
 
 // The lines in front of each case: a user SSID 7 on channel 1, and a link row for QX2BCD.
@@ -47,6 +48,7 @@ const ColumnCase kColumnCases[] = {
     {"MODE 1 1200 sy", "Sync mode only with solomaster", 13, 14, ""},
     {"MODE 1 100", "parameter out of range", 8, 11, "rates are 300 to 115200 baud"},
     {"MODE x", "syntax error", 6, 7, ""},
+    {"MODE 0 1200", "parameter out of range", 6, 7, "the solomaster's channels are 1 to 15", true},
     {"MYCALL qx1abc 8 12", "port out of ssid range", 15, 16, "channel 1 has the user SSID 7"},
     {"IO 3 2", "parameter out of range", 6, 7, "an output is 0 or 1"},
     {"IO 16 1", "parameter out of range", 4, 6, "the outputs are bits 0 to 15"},
@@ -65,10 +67,11 @@ TEST(DiagnosticColumns, EachCommandPointsAtTheArgumentAtFault) {
         // The node's SSIDs are 0 to 15 unless a case needs them narrowed.
         const std::string narrowed =
             std::string(c.line).starts_with("PARMS s 3") ? "MYCALL qx1abc 7 7\n" : "";
-        fixture.compile(kBefore + narrowed + c.line + "\nEND\n");
+        const std::string solo = c.solo ? "SOLO\n" : "";
+        fixture.compile(solo + kBefore + narrowed + c.line + "\nEND\n");
         ASSERT_FALSE(sink.records.empty()) << c.line;
         const Recorded& first = sink.records.front();
-        const std::int64_t line = narrowed.empty() ? 3 : 4;
+        const std::int64_t line = 3 + (c.solo ? 1 : 0) + (narrowed.empty() ? 0 : 1);
         EXPECT_EQ(first.text, c.message) << c.line;
         EXPECT_EQ(first.range.line, line) << c.line;
         EXPECT_EQ(first.counted_line, line) << c.line;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,25 @@ constexpr const char* kLeafLinked = "* QX2BCD\n"
                                     "PARMS s 1 1\n"
                                     "LINKS 1 qx1abc\n"
                                     "END\n";
+
+// The hub again, with a word of each kind that names a node or a row, and words beside them
+// that name none.
+constexpr const char* kReferring = "MYCALL qx1abc 0 7\n"       // line 0
+                                   "SPEED 8\n"                 // 1
+                                   "MODE 2 1200dr\n"           // 2: letters behind the rate
+                                   "PARMS s 2 1\n"             // 3
+                                   "LINKS 2 qx2bcd # qx2bcd\n" // 4: a word behind the parameter
+                                   "LINKS qx2bcd qx3cde\n"     // 5
+                                   "LINKS qx9zzz qx9zzz\n"     // 6: a way no row above holds
+                                   "LINKS 2 qx5bbs\n"          // 7: two nodes answer to it
+                                   "MAIL qx2bcd-1 x\n"         // 8
+                                   "* qx2bcd\n"                // 9
+                                   "LINKS 1 2qx1\n"            // 10
+                                   "LINKS 2qx1 qx3cde\n"       // 11: a way that reads as a port
+                                   "END\n";
+// Neither node is on SSID 0, so a call without SSID names both.
+constexpr const char* kMailbox = "MYCALL qx5bbs 4 7\nSPEED 8\nMODE 1 1200\nPARMS s 1 4\nEND\n";
+constexpr const char* kMailboxToo = "MYCALL qx5bbs 8 9\nSPEED 8\nMODE 1 1200\nPARMS s 1 8\nEND\n";
 
 // The diagnostics of the checks between nodes only.
 json network_findings(const json& diagnostics) {
@@ -75,6 +95,12 @@ class LspFeatures : public testing::Test {
             found.push_back(item["label"]);
         }
         return found;
+    }
+    // The referring hub beside two nodes that share a call.
+    void open_referring() {
+        ASSERT_TRUE(dir_.write_file("QX5BBS.PAR", kMailbox));
+        ASSERT_TRUE(dir_.write_file("QX5BBT.PAR", kMailboxToo));
+        session_.open(uri("QX1ABC.PAR"), kReferring);
     }
     void change(const std::string& name, const std::string& text, int version) {
         session_.notify("textDocument/didChange",
@@ -319,6 +345,37 @@ TEST_F(LspFeatures, HoversOverCommandsLettersParametersAndCalls) {
               std::string::npos);
 }
 
+TEST_F(LspFeatures, HoversOverTheWordsThatNameANodeAndOverNoWordBesideThem) {
+    open_referring();
+    const std::string leaf = "QX2BCD: " + dir_.file("QX2BCD.PAR") + " line 2, SSIDs 0 to 3";
+    const struct {
+        int line;
+        int character;
+        std::string shown; // "" for no hover
+        const char* what;
+    } cases[] = {
+        {2, 11,
+         "Mode letter d: sets bit 12 (0x1000) of the channel's mode word.\n"
+         "Its meaning belongs to the node's programs.",
+         "a letter in the rate's word"},
+        {4, 14, leaf, "just behind the neighbour's call"},
+        {4, 19, "", "a word behind the link parameter"},
+        {5, 8, leaf, "the via station, at a digit of its call"},
+        {7, 10, "QX5BBS: " + dir_.file("QX5BBS.PAR") + " line 1, SSIDs 4 to 7",
+         "the first of two nodes that answer to the call"},
+        {8, 6, leaf, "the mailbox"},
+        {8, 14, "", "a word behind the mailbox"},
+        {9, 3, "", "a comment"},
+        {4, 6, "", "a way that is a port"},
+        {6, 8, "", "a way that names no row"},
+        {11, 7, "2qx1: no node of this directory's network",
+         "a via station whose call begins with a digit"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hover("QX1ABC.PAR", c.line, c.character), c.shown) << c.what;
+    }
+}
+
 TEST_F(LspFeatures, CompletesCommandsLettersParametersAndTheNetworksCalls) {
     const std::string text = std::string(kHub) + "\nMODE 2 9600 \nLINKS 1 qx2bcd \nLINKS 2 \n";
     session_.open(uri("QX1ABC.PAR"), text);
@@ -379,6 +436,81 @@ TEST_F(LspFeatures, GoesFromACallToItsNodesMycallAndFromAViaStationToItsRow) {
     EXPECT_TRUE(result("textDocument/definition", at("QX1ABC.PAR", 5, 15)).is_null())
         << "QX3CDE is no node of the directory";
     EXPECT_TRUE(result("textDocument/definition", at("QX1ABC.PAR", 1, 0)).is_null());
+}
+
+TEST_F(LspFeatures, GoesToADefinitionOnlyFromAWordThatRefersToANodeOrARow) {
+    open_referring();
+    const struct {
+        int line;
+        int character;
+        const char* file; // nullptr: no definition
+        int at_line;
+        const char* what;
+    } cases[] = {
+        {0, 8, nullptr, 0, "the node's own call"},
+        {4, 19, nullptr, 0, "a word behind the link parameter"},
+        {6, 7, nullptr, 0, "a way that only its own line enters"},
+        {7, 10, "QX5BBS.PAR", 0, "the first of two nodes that answer to the call"},
+        {8, 6, "QX2BCD.PAR", 1, "the mailbox"},
+        {9, 3, nullptr, 0, "a comment"},
+    };
+    for (const auto& c : cases) {
+        const json place = result("textDocument/definition", at("QX1ABC.PAR", c.line, c.character));
+        if (c.file == nullptr) {
+            EXPECT_TRUE(place.is_null()) << c.what << ": " << place;
+            continue;
+        }
+        ASSERT_TRUE(place.is_object()) << c.what << ": " << place;
+        EXPECT_EQ(place["uri"], uri(c.file)) << c.what;
+        EXPECT_EQ(place["range"]["start"]["line"], c.at_line) << c.what;
+    }
+}
+
+TEST_F(LspFeatures, GoesFromAViaStationToTheLineThatLastWroteTheRowTheLinkIsRoutedVia) {
+    const struct {
+        const char* text; // the last line routes via a station, or means to
+        int character;    // of the way in the last line
+        int at_line;      // -1: no definition
+        int begin;        // of the neighbour's call there
+        int end;
+        const char* what;
+    } cases[] = {
+        {"LINKS qx9zzz qx2bcd\nLINKS 1 qx2bcd\nLINKS qx2bcd qx3cde\n", 8, 1, 8, 14,
+         "a line above that can't link enters no row"},
+        {"LINKS 1 qx1abc\nLINKS 2 qx1abc-1\nLINKS qx1abc-1 qx3cde\n", 7, 1, 8, 16,
+         "a line above that links the node's own call without SSID enters no row"},
+        {"LINKS 1 qx2bcd x\nLINKS qx2bcd qx3cde\n", 7, 0, 8, 14,
+         "a row is written despite an unknown link parameter"},
+        {"LINKS 1 qx2bcd\nLINKS 1 qx4def\nLINKS 1 qx2bcd #\nLINKS qx2bcd qx3cde\n", 7, 2, 8,
+         14, "a row written again by a later line"},
+        {"LINKS 1 qx2bcd-3\nLINKS 2 qx2bcd\nLINKS qx2bcd qx3cde\n", 7, 1, 8, 14,
+         "a way without SSID passes a row with one"},
+        {"LINKS 1 2\nLINKS 2 qx3cde\n", 6, 0, 8, 9,
+         "a station of the table that reads as a port too"},
+        {"LINKS 1 qx2bcd\nLINKS 1 qx3cde\n", 6, -1, 0, 0, "a port"},
+        {"LINKS 1 qx2bcd\nEND\nLINKS qx2bcd qx3cde\n", 7, -1, 0, 0,
+         "a line behind END is not read"},
+    };
+    int document = 0;
+    for (const auto& c : cases) {
+        const std::string text = c.text;
+        const std::string name = "file:///elsewhere/" + std::to_string(++document) + "/QX1ABC.PAR";
+        session_.open(name, text);
+        const int last = static_cast<int>(std::count(text.begin(), text.end(), '\n')) - 1;
+        const json place = result("textDocument/definition",
+                                  {{"textDocument", {{"uri", name}}},
+                                   {"position", {{"line", last}, {"character", c.character}}}});
+        if (c.at_line < 0) {
+            EXPECT_TRUE(place.is_null()) << c.what << ": " << place;
+            continue;
+        }
+        ASSERT_TRUE(place.is_object()) << c.what << ": " << place;
+        EXPECT_EQ(place["uri"], name) << c.what;
+        EXPECT_EQ(place["range"]["start"], json({{"line", c.at_line}, {"character", c.begin}}))
+            << c.what;
+        EXPECT_EQ(place["range"]["end"], json({{"line", c.at_line}, {"character", c.end}}))
+            << c.what;
+    }
 }
 
 } // namespace

@@ -221,6 +221,11 @@ TEST(StationCommands, TakeTheirArgumentsBehindAnyRunOfBlanks) {
         {"SYSOP behind three tabs", {"S\t\t\t258"}, "", {{10, {0x01, 0x02}}}},
         {"MAIL behind four blanks", {"MAIL    qx1bbs-1"}, "", {{17, call("QX1BBS", 0x31)}}},
         {"MAIL behind blanks at the end", {"MAIL \t "}, error_at(1, kSyntax)},
+        {"MAIL behind one blank at the end", {"MAIL "}, error_at(1, kSyntax)},
+        // 0xA0 and 0x89 hold a space and a TAB in their low seven bits.
+        {"a byte from 0x80 up is no blank",
+         {"IO \xA0" "3 1", "IO  \x89" "5 1"},
+         error_at(1, kSyntax) + error_at(2, kSyntax)},
         {"MYCALL behind runs of one to five",
          {"MYCALL     qx3nod \t \t 3\t\t\t\t\t10"},
          "",

@@ -57,6 +57,8 @@ const StrictCase kCases[] = {
      "PARMS t 30 ; channel 0, the text after ; a comment"},
     {"number-tail", "SPEED 8MHz", "'MHz' behind 8 is ignored", 1, 8, "SPEED 8;MHz"},
     {"number-tail", "MODE 3x 1200", "'x' behind 3 is ignored", 1, 7, "MODE 3 1200"},
+    {"number-tail", "IO 3x 1", "'x' behind 3 is ignored", 1, 5, "IO 3 1"},
+    {"number-tail", "AX25 12x", "'x' behind 12 is ignored", 1, 8, "AX25 12"},
     // A byte outside printable ASCII, DEL included, is quoted as \xHH.
     {"number-tail", "SPEED 8\x7F", "'\\x7F' behind 8 is ignored", 1, 8, "SPEED 8 ; \x7E"},
     // A quoted word shows its first 32 bytes.
@@ -73,6 +75,9 @@ const StrictCase kCases[] = {
      "SPEED 8\nSPEED 8"},
     {"replaced", "MODE 3 1200 d\nMODE 3 2400",
      "replaces channel 3's rate and mode letters of line 1", 2, 1, "MODE 3 1200 d\nMODE 4 2400"},
+    // The rate alone is a change too; the same rate written otherwise is none.
+    {"replaced", "MODE 3 1200 d\nMODE 3 2400 d",
+     "replaces channel 3's rate and mode letters of line 1", 2, 1, "MODE 3 1200 d\nMODE 3 12 d"},
     {"replaced", "TERMINAL 3\nAX25 3", "replaces channel 3's card program of line 1", 2, 1,
      "TERMINAL 3\nTERMINAL 3"},
     {"mycall-ignored", "MYCALL -x", "the line is ignored: a call begins with a letter or a digit",
