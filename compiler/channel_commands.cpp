@@ -331,12 +331,6 @@ void choose_card_program(CompileState& state, const char* line, std::uint8_t pro
                              ch, "rate and mode letters");
 }
 
-[[gnu::noinline, gnu::cold]] void strict_parms_line(CompileState& state, char selector,
-                                                    const char* selector_at, const char* first_at,
-                                                    const char* second_at) {
-    strict_parms(state, selector, selector_at, first_at, second_at);
-}
-
 } // namespace
 
 void mode_command(CompileState& state, const char* line) {
@@ -392,7 +386,7 @@ void parms_command(CompileState& state, const char* line) {
     const std::int64_t second =
         is_digit(*line) ? take_short_digits(second_end) : read_exact_number(line);
     if (strict_on(state)) [[unlikely]] {
-        strict_parms_line(state, selector, selector_at, first_at, second_at);
+        strict_parms(state, selector, selector_at, first_at, second_at);
     }
     if (selector == 's') {
         set_user_ssid(state, first, second, first_at, second_at);

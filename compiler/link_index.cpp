@@ -35,10 +35,15 @@ void LinkIndex::follow(ConfigBlock block) {
 }
 
 // Multiplying by the golden ratio's fraction spreads calls that differ in one character over
-// the slots; the top bits give the slot, and a taken slot passes the search to the next one.
-// At most kLinkRowCount keys are held, so an empty slot is always found.
+// the slots; the top bits give the slot.
+std::size_t LinkIndex::home_slot(std::uint64_t key) {
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+}
+
+// A taken slot passes the search to the next one. At most kLinkRowCount keys are held, so an
+// empty slot is always found.
 std::size_t LinkIndex::slot_of(std::uint64_t key) const {
-    std::size_t at = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+    std::size_t at = home_slot(key);
     while (slots_[at].key != 0 && slots_[at].key != key) {
         at = (at + 1) % kSlots;
     }

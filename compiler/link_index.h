@@ -28,7 +28,6 @@ class LinkIndex {
     // Records that row now holds the call whose key_of is key.
     void enter(std::size_t row, std::uint64_t key);
 
-  private:
     // Ten times as many slots as a table has rows, at least: the calls of one table often differ
     // in a single character, and with three times as many, enough of them shared a slot's
     // neighbourhood that many searches went on past their first slot. The slots still
@@ -36,7 +35,10 @@ class LinkIndex {
     static constexpr std::size_t kSlotBits = 8;
     static constexpr std::size_t kSlots = std::size_t{1} << kSlotBits;
     static_assert(kSlots >= 10 * kLinkRowCount);
+    // The slot where the search for key begins; it goes on slot by slot, round past the last.
+    static std::size_t home_slot(std::uint64_t key);
 
+  private:
     struct Slot {
         std::uint64_t key = 0; // 0: empty
         std::uint32_t rows = 0;

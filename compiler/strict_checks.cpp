@@ -400,8 +400,11 @@ void strict_parms_number(CompileState& state, const char* word, const char* what
 
 } // namespace
 
-void strict_parms(CompileState& state, char selector, const char* selector_word, const char* first,
-                  const char* second) {
+// Out of line and cold: PARMS's handler, which every PARMS line passes through, stays as small
+// as it is without it.
+[[gnu::noinline, gnu::cold]] void strict_parms(CompileState& state, char selector,
+                                               const char* selector_word, const char* first,
+                                               const char* second) {
     const SelectorWord* setting = nullptr;
     for (const SelectorWord& candidate : kSelectorWords) {
         if (candidate.letter == selector) {

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace rezed {
 namespace {
@@ -64,21 +65,39 @@ TEST(LinkIndex, FollowsTheBlockItIsGiven) {
     EXPECT_EQ(index.free_rows(4), 0b1011u);
 }
 
-// Under the index's hash the first three calls share its last slot, so the second and third
-// are found only after the search has wrapped round to the first slots; the fourth call's own
-// slot is the first, which the wrapped search has taken.
+// Three calls whose search begins at the index's last slot, so that the second and third are
+// found only after the search has wrapped round to the first slots, and a fourth whose own slot
+// is the first, which the wrapped search has taken; a fifth of the last slot is in no row. The
+// calls are looked for under the index's own hash, so the case holds whatever the hash.
 TEST(LinkIndex, FindsCallsThatShareASlot) {
+    std::vector<std::string> last_slot;
+    std::string first_slot;
+    for (char a = 'A'; a <= 'Z' && (last_slot.size() < 4 || first_slot.empty()); ++a) {
+        for (char b = 'A'; b <= 'Z'; ++b) {
+            for (char c = 'A'; c <= 'Z'; ++c) {
+                const std::string call = std::string("QX1") + a + b + c;
+                const std::size_t home = LinkIndex::home_slot(key(call));
+                if (home == LinkIndex::kSlots - 1 && last_slot.size() < 4) {
+                    last_slot.push_back(call);
+                } else if (home == 0 && first_slot.empty()) {
+                    first_slot = call;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(last_slot.size(), 4u);
+    ASSERT_FALSE(first_slot.empty());
     auto images = std::make_unique<MasterImages>();
     LinkIndex index;
     index.follow(init_master_images(*images, "QX1ABC.PAR"));
-    const char* const calls[] = {"QX1AAS", "QX1ADG", "QX1BGT", "QX1ABG"};
+    const std::string calls[] = {last_slot[0], last_slot[1], last_slot[2], first_slot};
     for (std::size_t row = 0; row < std::size(calls); ++row) {
         index.enter(row, key(calls[row]));
     }
     for (std::size_t row = 0; row < std::size(calls); ++row) {
         EXPECT_EQ(index.rows_with(key(calls[row]), 20), std::uint32_t{1} << row) << calls[row];
     }
-    EXPECT_EQ(index.rows_with(key("QX1CBB"), 20), 0u); // the same slot, in no row
+    EXPECT_EQ(index.rows_with(key(last_slot[3]), 20), 0u); // the same slot, in no row
 }
 
 } // namespace
